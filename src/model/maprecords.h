@@ -1,0 +1,32 @@
+#pragma once
+
+#include "binaryio.h"
+#include "hexgrid.h"
+#include "mapmodel.h"
+
+#include <string_view>
+
+namespace tavelin {
+
+struct PaletteTables;
+
+// The hex cell record sizes the map file has had over its versions.
+enum class HexCellLayout { Bytes64, Bytes76, Bytes78, Bytes84, Bytes104, Bytes106, Bytes108 };
+
+// The layout of the hex cell records of a file of this version (compared as text).
+HexCellLayout hexCellLayoutOf(std::string_view version);
+int hexCellRecordSize(HexCellLayout layout);
+
+// Reads one hex cell record. Fields a layout lacks are 0; for the records before the 108-byte one
+// the feature, detail and wall CF and heights come from the palette, and path CF and heights stay 0.
+HexCell readHexCell(ByteReader& in, HexCellLayout layout, const PaletteTables& palette);
+void writeHexCell(ByteWriter& out, const HexCell& cell);
+
+// An older record for the tests' writers of old files: the fields of the layout in file order.
+void writeHexCellInLayout(ByteWriter& out, const HexCell& cell, HexCellLayout layout);
+
+// Add-on records: 238 bytes, or 130 bytes (ending after Reserved2) before V0.91.
+AddOnRecord readAddOnRecord(ByteReader& in, bool shortRecord);
+void writeAddOnRecord(ByteWriter& out, const AddOnRecord& record, bool shortRecord = false);
+
+} // namespace tavelin

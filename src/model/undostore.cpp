@@ -1,0 +1,159 @@
+#include "undostore.h"
+
+#include "mapmodel.h"
+#include "maprecords.h"
+#include "palettetables.h"
+
+namespace tavelin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Use counts stored per layer: entries 1..N, N the layer's largest value (path layers count slots,
+// layer 5 the Paths group's).
+int snapshotCountsOf(const PaletteTables& palette, int layer)
+{
+    const int group = groupOfLayer(layer);
+    return palette.GroupCount[std::size_t(group)] * (isPathLayer(layer) ? PathConfigurations : 1);
+}
+
+} // namespace
+
+Bytes encodeSnapshot(const MapModel& map, const PaletteTables& palette)
+{
+    ByteWriter out;
+    out.writeShortText(UndoHeader);
+    for (int col = StoredFirstColumn; col <= StoredLastColumn; ++col) {
+        for (int row = StoredFirstRow; row <= StoredLastRow; ++row)
+            writeHexCell(out, map.Grid(col, row));
+    }
+    for (int layer = 0; layer < Layer::Count; ++layer) {
+        const int n = snapshotCountsOf(palette, layer);
+        for (int v = 1; v <= n; ++v)
+            out.writeInteger(Integer(map.UseCount.count(v, layer)));
+    }
+    return out.take();
+}
+
+bool decodeSnapshot(std::span<const std::uint8_t> bytes, MapModel& map, const PaletteTables& palette)
+{
+    ByteReader in(bytes);
+    if (in.readShortText() != UndoHeader)
+        return false;
+    map.LoadingMap = true;
+    for (int col = StoredFirstColumn; col <= StoredLastColumn; ++col) {
+        for (int row = StoredFirstRow; row <= StoredLastRow; ++row)
+            map.Grid(col, row) = readHexCell(in, HexCellLayout::Bytes108, palette);
+    }
+    map.UseCount.recreate(std::max(map.UseCount.lastValue(), palette.UseSpan + 20));
+    for (int layer = 0; layer < Layer::Count; ++layer) {
+        const int n = snapshotCountsOf(palette, layer);
+        for (int v = 1; v <= n; ++v)
+            map.UseCount.add(v, layer, in.readInteger());
+    }
+    map.LoadingMap = false;
+    return true;
+}
+
+fs::path UndoStore::snapshotPath(int slot) const
+{
+    return m_folder / (UndoFilePrefix + std::to_string(slot));
+}
+
+void UndoStore::store(int slot, const MapModel& map, const PaletteTables& palette)
+{
+    const std::string error = writeFileAtomically(snapshotPath(slot), encodeSnapshot(map, palette));
+    if (!error.empty() && m_writeError.empty())
+        m_writeError = error;
+}
+
+bool UndoStore::restore(int slot, MapModel& map, const PaletteTables& palette)
+{
+    const fs::path file = snapshotPath(slot);
+    Bytes bytes;
+    if (!readWholeFile(file, bytes)) {
+        m_messages.showMessage(MessageIcon::Information, "No Such File",
+                               "The file " + file.string() + " does not exist." + TwoLineBreaks +
+                                   "Please check and try again.");
+        return false;
+    }
+    if (!decodeSnapshot(bytes, map, palette)) {
+        m_messages.beep();
+        return false;
+    }
+    return true;
+}
+
+void UndoStore::deleteSnapshots() const
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(UndoFilePrefix, 0) == 0) {
+            std::error_code removeError;
+            fs::remove(it->path(), removeError);
+        }
+    }
+}
+
+void UndoStore::reset(MapModel& map, const PaletteTables& palette)
+{
+    deleteSnapshots();
+    m_pos = 0;
+    m_top = 0;
+    m_slots.fill(0);
+    m_writeError.clear();
+    map.UndoPending = false;
+    store(0, map, palette);
+}
+
+void UndoStore::push(const MapModel& map, const PaletteTables& palette)
+{
+    const int previous = m_slots[std::size_t(m_pos)];
+    if (m_pos == UndoDepth - 1) {
+        // The oldest snapshot is forgotten; its slot number comes round again.
+        for (int p = 1; p < UndoDepth; ++p)
+            m_slots[std::size_t(p - 1)] = m_slots[std::size_t(p)];
+    } else {
+        ++m_pos;
+    }
+    m_top = m_pos;
+    m_slots[std::size_t(m_pos)] = (previous + 1) % UndoDepth;
+    store(m_slots[std::size_t(m_pos)], map, palette);
+}
+
+void UndoStore::checkpoint(MapModel& map, const PaletteTables& palette)
+{
+    if (!map.UndoPending)
+        return;
+    push(map, palette);
+    map.UndoPending = false;
+}
+
+bool UndoStore::undo(MapModel& map, const PaletteTables& palette)
+{
+    if (map.UndoPending)
+        push(map, palette);  // the current state becomes redoable
+    --m_pos;
+    if (m_pos < 0) {
+        m_pos = 0;
+        m_messages.beep();
+        return false;
+    }
+    const bool restored = restore(m_slots[std::size_t(m_pos)], map, palette);
+    map.UndoPending = false;
+    return restored;
+}
+
+bool UndoStore::redo(MapModel& map, const PaletteTables& palette)
+{
+    if (m_pos >= m_top) {
+        m_messages.beep();
+        return false;
+    }
+    ++m_pos;
+    return restore(m_slots[std::size_t(m_pos)], map, palette);
+}
+
+} // namespace tavelin
