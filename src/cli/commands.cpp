@@ -1,5 +1,9 @@
 #include "cli/commands.h"
 
+#include "cli/clicontext.h"
+#include "cli/mapcommands.h"
+#include "cli/palettecommands.h"
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -32,15 +36,66 @@ Exit status: 0 success, 1 wrong usage, 2 a file could not be read or written.
 
 } // namespace
 
+const char* cliUsage()
+{
+    return Usage;
+}
+
+int usageError(const std::string& reason)
+{
+    std::cerr << "tavelin-cli: " << reason << "\n" << Usage;
+    return ExitUsage;
+}
+
 int runCli(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        std::fputs(Usage, args.empty() ? stderr : stdout);
-        return args.empty() ? 1 : 0;
+    std::string home;
+    while (!args.empty() && args[0].rfind("--", 0) == 0) {
+        if (args[0] == "--help") {
+            std::fputs(Usage, stdout);
+            return ExitOk;
+        }
+        if (args[0] == "--home") {
+            if (args.size() < 2)
+                return usageError("--home needs a folder");
+            home = args[1];
+            args.erase(args.begin(), args.begin() + 2);
+            continue;
+        }
+        if (args[0].rfind("--home=", 0) == 0) {
+            home = args[0].substr(7);
+            args.erase(args.begin());
+            continue;
+        }
+        return usageError("unknown option " + args[0]);
     }
-    std::cerr << "unknown command: " << args[0] << "\n" << Usage;
-    return 1;
+    if (args.empty())
+        return usageError("no command given");
+    if (args[0] == "help" || args[0] == "-h") {
+        std::fputs(Usage, stdout);
+        return ExitOk;
+    }
+
+    const std::string command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    using Runner = int (*)(CliContext&, const std::vector<std::string>&);
+    Runner runner = nullptr;
+    if (command == "dump")
+        runner = runDump;
+    else if (command == "info")
+        runner = runInfo;
+    else if (command == "convert")
+        runner = runConvert;
+    else if (command == "palette")
+        runner = runPalette;
+    else
+        return usageError("unknown command " + command);
+
+    CliContext context;
+    if (!context.start(home))
+        return ExitFile;
+    return runner(context, rest);
 }
 
 } // namespace tavelin

@@ -210,7 +210,7 @@ MapReadResult readMapBytes(std::span<const std::uint8_t> bytes, const std::strin
             p.MapDescription = in.readShortText();
         }
         if (version >= "V0.80")
-            result.thumbnailBytes = in.readLongBytes(MaxThumbnailBytes).size();
+            result.thumbnail = in.readLongBytes(MaxThumbnailBytes);
         p.HexLineType = in.readInteger();
         p.HexLineWidth = in.readInteger();
         p.HexLineColor = in.readLong();

@@ -37,7 +37,7 @@ struct MapReadResult {
     MapReadStatus status = MapReadStatus::Ok;
     std::string version;         // "V1.01" (a decimal comma read as ".")
     std::string paletteName;     // field 9 as stored ("Basic" for files before V0.85)
-    std::size_t thumbnailBytes = 0;
+    Bytes thumbnail;             // the map picture the file carries (empty when none or too large)
     int droppedAddOns = 0;       // add-ons whose image was missing, or beyond the list's room
     bool paletteSwitched = false;
 };

@@ -1,8 +1,8 @@
 #include "numbers.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace tavelin {
 
@@ -41,7 +41,14 @@ double NumberOf(std::string_view text)
     // A trailing exponent marker or sign without digits is not part of the number.
     while (!digits.empty() && (digits.back() == 'e' || digits.back() == '-' || digits.back() == '+'))
         digits.pop_back();
-    const double value = std::strtod(digits.c_str(), nullptr);
+    // from_chars reads "." as the decimal point whatever the process's locale says.
+    double value = 0.0;
+    const char* begin = digits.data();
+    if (*begin == '+')
+        ++begin;
+    const auto [end, error] = std::from_chars(begin, digits.data() + digits.size(), value);
+    if (error != std::errc())
+        return 0.0;
     return std::isfinite(value) ? value : 0.0;
 }
 

@@ -1,17 +1,34 @@
 #pragma once
 
+#include "model/binaryio.h"
 #include "model/messages.h"
 #include "model/palettetables.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tavelin {
 
 struct MapModel;
 
 inline constexpr const char* PaletteIndexFileName = "Palette.pal";
+
+// Header texts of the index file, each followed by VersionTag.
+inline constexpr const char* PaletteHeaderStandalone = "VamorPalette";
+inline constexpr const char* PaletteHeaderOnBasic = "VamorPaletteADDON";
+inline constexpr const char* PaletteHeaderOnIntermediate = "VamorPaletteADDONIntermed";
+
+// The standard palettes' folder names.
+inline constexpr const char* BasicPaletteName = "Basic";
+inline constexpr const char* IntermediatePaletteName = "Intermediate";
+inline constexpr const char* AdvancedPaletteName = "Advanced";
+
+// Byte sizes of the records of the index file.
+inline constexpr std::size_t PaletteGraphicRecordBytes = 190;
+inline constexpr std::size_t PathGraphicRecordBytes = 910;
 
 struct PaletteReadOptions {
     // Base palettes are read without loading their pictures (the palette editor and chooser).
@@ -28,13 +45,38 @@ struct PaletteReadOptions {
 enum class PaletteReadStatus { Ok, Missing, WrongType };
 
 // Reads palettesFolder/name/Palette.pal into the tables, reading its base palettes first, and
-// re-creates the map's LevelValue and WaterDepth tables from it.
+// re-creates the map's LevelValue and WaterDepth tables from it. The folder and the index file are
+// found ignoring case; a name that is not a plain name counts as missing. On success CurrentPalette
+// is the name; a missing file empties it.
 PaletteReadStatus readPalette(const std::filesystem::path& palettesFolder, const std::string& name,
                               PaletteTables& tables, MapModel& map, const PaletteReadOptions& options);
 
-// Writes the loaded tables as palettesFolder/name/Palette.pal (atomically). Returns an empty text on
-// success, otherwise the reason.
+// Writes the loaded tables as palettesFolder/name/Palette.pal (atomically), creating the palette
+// folder when there is none. Returns an empty text on success, otherwise the reason.
 std::string writePalette(const std::filesystem::path& palettesFolder, const std::string& name,
                          const PaletteTables& tables);
+
+// The index file's bytes for the loaded tables, as writePalette writes them.
+Bytes encodePaletteIndex(const PaletteTables& tables);
+
+// palettesFolder + name + "/Palette.pal" in the form messages show it (the Linux form of the
+// program's backslash path).
+std::string paletteIndexPathText(const std::filesystem::path& palettesFolder, std::string_view name);
+
+// The palettes folder as messages show it, ending in "/".
+std::string palettesFolderText(const std::filesystem::path& palettesFolder);
+
+struct StandardCountsResult {
+    bool BasicMissing = false;
+    bool IntermediateMissing = false;
+    bool ok() const { return !BasicMissing && !IntermediateMissing; }
+};
+
+// Start-up: reads the index files of "Basic" and then "Intermediate" without loading pictures, so
+// that BasicCount and IntermediateCount are known. A missing index file shows "Palette ... not
+// found" (titled "Missing Basic Palette" or "Missing Intermediate Palette"). Afterwards PaletteType
+// and StandardBase are 0. The caller shows the "not installed properly" message when one is missing.
+StandardCountsResult readStandardPaletteCounts(const std::filesystem::path& palettesFolder,
+                                               PaletteTables& tables, MapModel& map, MessageSink& messages);
 
 } // namespace tavelin

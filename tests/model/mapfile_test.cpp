@@ -125,7 +125,7 @@ TEST_F(MapFileTest, WriteThenReadGivesTheSameMap)
 
     ASSERT_EQ(result.status, MapReadStatus::Ok);
     EXPECT_EQ(result.version, VersionTag());
-    EXPECT_EQ(result.thumbnailBytes, thumbnail.size());
+    EXPECT_EQ(result.thumbnail, thumbnail);
     expectSameStoredCells(map, back);
     EXPECT_EQ(back.Properties, map.Properties);
     EXPECT_EQ(back.AddOns, map.AddOns);
@@ -461,7 +461,7 @@ TEST_F(MapFileTest, ThumbnailLengthsOutsideTheLimitAreSkipped)
     const Bytes large(1000001, 0x55);
     MapModel back = makeMap(palette);
     const MapReadResult result = read(encodeMap(map, palette, large), back);
-    EXPECT_EQ(result.thumbnailBytes, 0u);
+    EXPECT_EQ(result.thumbnail.size(), 0u);
     expectSameStoredCells(map, back);  // the rest of the file is still in step
 
     // A negative length reads as no thumbnail and the fields after it follow at once.
@@ -474,7 +474,7 @@ TEST_F(MapFileTest, ThumbnailLengthsOutsideTheLimitAreSkipped)
     const std::size_t at = probe.position();
     bytes[at] = bytes[at + 1] = bytes[at + 2] = bytes[at + 3] = 0xFF;  // -1
     MapModel negative = makeMap(palette);
-    EXPECT_EQ(read(bytes, negative).thumbnailBytes, 0u);
+    EXPECT_EQ(read(bytes, negative).thumbnail.size(), 0u);
     expectSameStoredCells(map, negative);
 }
 

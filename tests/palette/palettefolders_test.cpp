@@ -1,0 +1,209 @@
+#include "palettefixture.h"
+
+#include "palette/palettefolders.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tavelin::palettetest {
+namespace {
+
+void writeText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every entry below a folder as "relative path" + a type mark, sorted.
+std::vector<std::string> treeOf(const fs::path& folder) {
+    std::vector<std::string> entries;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const auto status = it->symlink_status();
+        const char* mark = fs::is_symlink(status) ? "@" : fs::is_directory(status) ? "/" : "";
+        entries.push_back(it->path().lexically_relative(folder).string() + mark);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+class PaletteFoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeTestPalette(palettes(), "Source", 1, 2);
+        writeText(palettes() / "Source" / "Terrain" / "grass.gif", "grass");
+        writeText(palettes() / "Source" / "Sides" / "Cliffs" / "1.gif", "cliff one");
+        fs::create_directories(palettes() / "Source" / "Details");
+        writeText(outside() / "secret.txt", "keep me");
+    }
+    fs::path palettes() const { return temp.path() / "Palettes"; }
+    fs::path outside() const { return temp.path() / "Outside"; }
+
+    TempFolder temp;
+};
+
+TEST_F(PaletteFoldersTest, CopyTakesTheWholeTree) {
+    const PaletteFolderResult result = copyPalette(palettes(), "Source", "Copy");
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_EQ(result.error, 0);
+    EXPECT_EQ(result.message, "");
+    EXPECT_EQ(treeOf(palettes() / "Copy"), treeOf(palettes() / "Source"));
+    EXPECT_EQ(readText(palettes() / "Copy" / "Sides" / "Cliffs" / "1.gif"), "cliff one");
+    EXPECT_EQ(readBytes(palettes() / "Copy" / "Palette.pal"),
+              readBytes(palettes() / "Source" / "Palette.pal"));
+
+    Loaded loaded;
+    PaletteReadOptions options;
+    ASSERT_EQ(readPalette(palettes(), "Copy", *loaded.tables, *loaded.map, options), PaletteReadStatus::Ok);
+    EXPECT_EQ(loaded.tables->graphic(0, 2), sampleGraphic(1, 0, 2));
+}
+
+TEST_F(PaletteFoldersTest, CopyFindsTheSourceIgnoringCase) {
+    EXPECT_TRUE(copyPalette(palettes(), "SOURCE", "Copy").ok());
+    EXPECT_TRUE(fs::exists(palettes() / "Copy" / "Terrain" / "grass.gif"));
+}
+
+TEST_F(PaletteFoldersTest, CopyOntoAnExistingPaletteIsRefused) {
+    writeText(palettes() / "Taken" / "own.txt", "mine");
+    for (const char* to : {"Taken", "TAKEN", "source"}) {
+        const PaletteFolderResult result = copyPalette(palettes(), "Source", to);
+        EXPECT_EQ(result.error, PaletteFolderError::AlreadyExists) << to;
+        EXPECT_FALSE(result.message.empty());
+    }
+    EXPECT_EQ(treeOf(palettes() / "Taken"), std::vector<std::string>{"own.txt"});
+}
+
+TEST_F(PaletteFoldersTest, CopyOfAMissingPaletteFails) {
+    const PaletteFolderResult result = copyPalette(palettes(), "Nothing", "Copy");
+    EXPECT_EQ(result.error, PaletteFolderError::NotFound);
+    EXPECT_FALSE(fs::exists(palettes() / "Copy"));
+    // A plain file is no palette folder.
+    writeText(palettes() / "file", "x");
+    EXPECT_EQ(copyPalette(palettes(), "file", "Copy").error, PaletteFolderError::NotFound);
+}
+
+TEST_F(PaletteFoldersTest, RefusedNamesTouchNothing) {
+    const auto before = treeOf(temp.path());
+    for (const char* name : {"", ".", "..", "a/b", "a\\b", "../Outside", "/tmp", "Source/Terrain"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(copyPalette(palettes(), name, "Copy").error, PaletteFolderError::BadName);
+        EXPECT_EQ(copyPalette(palettes(), "Source", name).error, PaletteFolderError::BadName);
+        EXPECT_EQ(deletePalette(palettes(), name).error, PaletteFolderError::BadName);
+        EXPECT_NE(deletePalette(palettes(), name).message, "");
+    }
+    EXPECT_EQ(treeOf(temp.path()), before);
+    EXPECT_FALSE(isPaletteFolderName(".."));
+    EXPECT_TRUE(isPaletteFolderName("My Palette"));
+}
+
+TEST_F(PaletteFoldersTest, DeleteRemovesTheWholeTree) {
+    ASSERT_TRUE(copyPalette(palettes(), "Source", "Copy").ok());
+    const PaletteFolderResult result = deletePalette(palettes(), "copy");
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_FALSE(fs::exists(palettes() / "Copy"));
+    EXPECT_TRUE(fs::exists(palettes() / "Source" / "Palette.pal"));
+    EXPECT_EQ(deletePalette(palettes(), "Copy").error, PaletteFolderError::NotFound);
+}
+
+TEST_F(PaletteFoldersTest, LinksInsideTheTreeAreCopiedAsLinksAndNeverFollowed) {
+    fs::create_directory_symlink(outside(), palettes() / "Source" / "Terrain" / "away");
+    fs::create_symlink(outside() / "secret.txt", palettes() / "Source" / "Terrain" / "secret.gif");
+    fs::create_symlink("grass.gif", palettes() / "Source" / "Terrain" / "near.gif");
+
+    ASSERT_TRUE(copyPalette(palettes(), "Source", "Copy").ok());
+    const fs::path terrain = palettes() / "Copy" / "Terrain";
+    EXPECT_TRUE(fs::is_symlink(terrain / "away"));
+    EXPECT_TRUE(fs::is_symlink(terrain / "secret.gif"));
+    EXPECT_TRUE(fs::is_symlink(terrain / "near.gif"));
+    EXPECT_EQ(fs::read_symlink(terrain / "near.gif"), "grass.gif");
+    EXPECT_EQ(readText(terrain / "near.gif"), "grass");
+    EXPECT_EQ(treeOf(outside()), std::vector<std::string>{"secret.txt"});
+
+    ASSERT_TRUE(deletePalette(palettes(), "Copy").ok());
+    ASSERT_TRUE(deletePalette(palettes(), "Source").ok());
+    EXPECT_EQ(readText(outside() / "secret.txt"), "keep me");
+    EXPECT_EQ(treeOf(outside()), std::vector<std::string>{"secret.txt"});
+}
+
+TEST_F(PaletteFoldersTest, APaletteFolderLinkedOutsideIsRefused) {
+    fs::create_directory_symlink(outside(), palettes() / "Escape");
+    EXPECT_EQ(copyPalette(palettes(), "Escape", "Copy").error, PaletteFolderError::OutsideLink);
+    EXPECT_FALSE(fs::exists(palettes() / "Copy"));
+    EXPECT_EQ(deletePalette(palettes(), "Escape").error, PaletteFolderError::OutsideLink);
+    EXPECT_TRUE(fs::is_symlink(palettes() / "Escape"));
+    EXPECT_EQ(readText(outside() / "secret.txt"), "keep me");
+
+    // A link to the palettes folder itself leads nowhere inside it either.
+    fs::create_directory_symlink(palettes(), palettes() / "Self");
+    EXPECT_EQ(copyPalette(palettes(), "Self", "Copy").error, PaletteFolderError::OutsideLink);
+    EXPECT_EQ(deletePalette(palettes(), "Self").error, PaletteFolderError::OutsideLink);
+}
+
+TEST_F(PaletteFoldersTest, APaletteFolderLinkedInsideIsCopiedAndDeletingRemovesOnlyTheLink) {
+    fs::create_directory_symlink("Source", palettes() / "Alias");
+    ASSERT_TRUE(copyPalette(palettes(), "Alias", "Copy").ok());
+    EXPECT_FALSE(fs::is_symlink(palettes() / "Copy"));
+    EXPECT_EQ(treeOf(palettes() / "Copy"), treeOf(palettes() / "Source"));
+
+    ASSERT_TRUE(deletePalette(palettes(), "Alias").ok());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(palettes() / "Alias")));
+    EXPECT_TRUE(fs::exists(palettes() / "Source" / "Terrain" / "grass.gif"));
+}
+
+TEST_F(PaletteFoldersTest, AFailedCopyLeavesNothingBehind)
+{
+    // A file whose path just fits below the source palette cannot be made below a longer name.
+    fs::path deep = palettes() / "Source";
+    while (deep.string().size() + 201 < 4000)
+        deep /= std::string(200, 'd');
+    const fs::path file = deep / std::string(4090 - deep.string().size() - 1, 'f');
+    writeText(file, "deep");
+    ASSERT_EQ(readText(file), "deep");
+
+    const std::string longer = "Source" + std::string(40, 'x');
+    const PaletteFolderResult result = copyPalette(palettes(), "Source", longer);
+    EXPECT_EQ(result.error, PaletteFolderError::Failed);
+    EXPECT_NE(result.message.find("File name too long"), std::string::npos) << result.message;
+    EXPECT_FALSE(fs::exists(palettes() / longer));
+    EXPECT_EQ(readText(file), "deep");
+}
+
+TEST(PaletteListTest, StandardPalettesWithAnIndexThenCustomPalettesByName) {
+    TempFolder temp;
+    const fs::path palettes = temp.path() / "Palettes";
+    writeText(palettes / "Basic" / "palette.pal", "");
+    writeText(palettes / "INTERMEDIATE" / "readme.txt", "no index here");
+    writeText(palettes / "advanced" / "PALETTE.PAL", "");
+    writeText(palettes / "Zeta" / "Palette.pal", "");
+    fs::create_directories(palettes / "alpha");
+    fs::create_directories(palettes / "Mid");
+    fs::create_directories(palettes / "mid");
+    writeText(palettes / "notes.txt", "a file, not a palette");
+
+    EXPECT_EQ(listPalettes(palettes),
+              (std::vector<std::string>{"=== Standard palettes ===", "Basic", "Advanced",
+                                        "=== Custom palettes ===", "alpha", "Mid", "mid", "Zeta"}));
+    EXPECT_EQ(listCustomPalettes(palettes),
+              (std::vector<std::string>{"=== Custom palettes ===", "alpha", "Mid", "mid", "Zeta"}));
+}
+
+TEST(PaletteListTest, EmptyOrMissingPalettesFolderGivesOnlyTheHeaders) {
+    TempFolder temp;
+    EXPECT_EQ(listPalettes(temp.path() / "None"),
+              (std::vector<std::string>{StandardPalettesHeader, CustomPalettesHeader}));
+    EXPECT_EQ(listCustomPalettes(temp.path()), std::vector<std::string>{CustomPalettesHeader});
+}
+
+TEST(PaletteListTest, StandardNamesInAnyCase) {
+    EXPECT_TRUE(isStandardPaletteName("BASIC"));
+    EXPECT_TRUE(isStandardPaletteName("Intermediate"));
+    EXPECT_TRUE(isStandardPaletteName("advanced"));
+    EXPECT_FALSE(isStandardPaletteName("Basic2"));
+}
+
+} // namespace
+} // namespace tavelin::palettetest
