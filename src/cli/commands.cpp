@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/clicontext.h"
+#include "cli/editcommands.h"
 #include "cli/mapcommands.h"
 #include "cli/palettecommands.h"
 
@@ -89,6 +90,14 @@ int runCli(int argc, char** argv)
         runner = runConvert;
     else if (command == "palette")
         runner = runPalette;
+    else if (command == "edit")
+        runner = runEdit;
+    else if (command == "random")
+        runner = runRandom;
+    else if (command == "transform")
+        runner = runTransform;
+    else if (command == "stats")
+        runner = runStats;
     else
         return usageError("unknown command " + command);
 
