@@ -2,6 +2,7 @@
 #include "model/maprecords.h"
 #include "model/programinfo.h"
 #include "support/oldmapwriter.h"
+#include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/testpalette.h"
 
@@ -15,21 +16,7 @@ namespace {
 using test::makeMap;
 using test::makePalette;
 
-struct RecordedMessage {
-    MessageIcon icon;
-    std::string title, text;
-};
-
-class RecordingMessages : public MessageSink {
-public:
-    void showMessage(MessageIcon icon, std::string_view title, std::string_view text) override
-    {
-        messages.push_back({icon, std::string(title), std::string(text)});
-    }
-    void beep() override { ++beeps; }
-    std::vector<RecordedMessage> messages;
-    int beeps = 0;
-};
+using test::RecordingMessages;
 
 // A map that uses every field, the border columns -2 and 16 and the rows -1 and 17.
 MapModel busyMap(const PaletteTables& palette)

@@ -1,4 +1,5 @@
 #include "model/undostore.h"
+#include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/testpalette.h"
 
@@ -7,21 +8,9 @@
 namespace tavelin {
 namespace {
 
-class CountingMessages : public MessageSink {
-public:
-    void showMessage(MessageIcon, std::string_view title, std::string_view text) override
-    {
-        titles.emplace_back(title);
-        texts.emplace_back(text);
-    }
-    void beep() override { ++beeps; }
-    std::vector<std::string> titles, texts;
-    int beeps = 0;
-};
-
 struct UndoTest : ::testing::Test {
     test::TempFolder folder;
-    CountingMessages messages;
+    test::RecordingMessages messages;
     PaletteTables palette = test::makePalette("Basic");
     MapModel map = test::makeMap(palette);
     UndoStore undo{folder.path(), messages};
@@ -145,9 +134,9 @@ TEST_F(UndoTest, MissingOrDamagedSnapshotsAreReported)
     undo.checkpoint(map, palette);
     std::filesystem::remove(undo.snapshotPath(0));
     EXPECT_FALSE(undo.undo(map, palette));
-    ASSERT_EQ(messages.titles.size(), 1u);
-    EXPECT_EQ(messages.titles[0], "No Such File");
-    EXPECT_EQ(messages.texts[0],
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "No Such File");
+    EXPECT_EQ(messages.messages[0].text,
               "The file " + undo.snapshotPath(0).string() + " does not exist.\n\nPlease check and try again.");
     EXPECT_EQ(undo.position(), 0);  // the position has moved all the same
     EXPECT_EQ(terrainAt(1), 2);

@@ -6,6 +6,8 @@
 #include "model/messages.h"
 #include "model/palettetables.h"
 #include "palette/paletteindex.h"
+#include "support/recordingmessages.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,39 +23,9 @@ namespace tavelin::palettetest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder, removed with everything in it when the test ends.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "korvane-palette-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) m_path = made;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!m_path.empty()) fs::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-struct RecordedMessage {
-    MessageIcon icon;
-    std::string title;
-    std::string text;
-};
-
-class RecordingMessages final : public MessageSink {
-public:
-    void showMessage(MessageIcon icon, std::string_view title, std::string_view text) override {
-        messages.push_back({icon, std::string(title), std::string(text)});
-    }
-    std::vector<RecordedMessage> messages;
-};
+using test::RecordedMessage;
+using test::RecordingMessages;
+using test::TempFolder;
 
 // Records every loadGraphics call with the palette the tables named during it.
 struct GraphicsLoads {
