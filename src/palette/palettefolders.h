@@ -10,16 +10,16 @@ namespace tavelin {
 // Error numbers of the palette folder operations (the command runner's "number of the last error").
 namespace PaletteFolderError {
 inline constexpr int None = 0;
-inline constexpr int BadName = 1;       // empty, ".", "..", or holding a path separator
-inline constexpr int NotFound = 2;      // no such palette folder (or no palettes folder)
-inline constexpr int AlreadyExists = 3; // a copy onto a palette name that exists, in any case
-inline constexpr int OutsideLink = 4;   // the palette folder is a link that leads out of the palettes folder
-inline constexpr int Failed = 5;        // a file operation failed; the message says which
-} // namespace PaletteFolderError
+inline constexpr int BadName = 1;        // empty, ".", "..", or holding a path separator
+inline constexpr int NotFound = 2;       // no such palette folder (or no palettes folder)
+inline constexpr int AlreadyExists = 3;  // a copy onto a palette name that exists, in any case
+inline constexpr int OutsideLink = 4;    // the palette folder is a link that leads out of the palettes folder
+inline constexpr int Failed = 5;         // a file operation failed; the message says which
+}  // namespace PaletteFolderError
 
 struct PaletteFolderResult {
     int error = PaletteFolderError::None;
-    std::string message; // empty on success
+    std::string message;  // empty on success
     bool ok() const { return error == PaletteFolderError::None; }
 };
 
@@ -50,4 +50,4 @@ std::vector<std::string> listCustomPalettes(const std::filesystem::path& palette
 // True for "basic", "intermediate" and "advanced" in any case.
 bool isStandardPaletteName(std::string_view name);
 
-} // namespace tavelin
+}  // namespace tavelin

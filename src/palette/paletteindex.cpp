@@ -25,13 +25,16 @@ constexpr std::uintmax_t MaxIndexBytes =
     2u + 32767u + 2u + GroupCountMax * (2u + 32767u * std::uintmax_t(PathGraphicRecordBytes));
 
 // The first maxBytes bytes of a file; false when it cannot be opened.
-bool readFilePrefix(const fs::path& file, std::uintmax_t maxBytes, Bytes& out) {
+bool readFilePrefix(const fs::path& file, std::uintmax_t maxBytes, Bytes& out)
+{
     out.clear();
     std::error_code ec;
     std::uintmax_t size = fs::file_size(file, ec);
-    if (ec) return false;
+    if (ec)
+        return false;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     size = std::min(size, maxBytes);
     out.resize(std::size_t(size));
     in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size));
@@ -39,15 +42,18 @@ bool readFilePrefix(const fs::path& file, std::uintmax_t maxBytes, Bytes& out) {
     return true;
 }
 
-int roomOfGroup(int group) {
+int roomOfGroup(int group)
+{
     return isPathGroup(group) ? MaxPathTypes : MaxGraphicsPerGroup;
 }
 
-std::size_t recordBytesOfGroup(int group) {
+std::size_t recordBytesOfGroup(int group)
+{
     return isPathGroup(group) ? PathGraphicRecordBytes : PaletteGraphicRecordBytes;
 }
 
-PaletteGraphic readPaletteGraphic(ByteReader& in) {
+PaletteGraphic readPaletteGraphic(ByteReader& in)
+{
     PaletteGraphic g;
     g.Description = in.readFixedText(DescriptionWidth);
     g.FileName = in.readFixedText(FileNameWidth);
@@ -61,7 +67,8 @@ PaletteGraphic readPaletteGraphic(ByteReader& in) {
     return g;
 }
 
-PathGraphic readPathGraphic(ByteReader& in) {
+PathGraphic readPathGraphic(ByteReader& in)
+{
     PathGraphic p;
     p.Description = in.readFixedText(DescriptionWidth);
     for (auto& file : p.SegmentFiles)
@@ -76,7 +83,8 @@ PathGraphic readPathGraphic(ByteReader& in) {
     return p;
 }
 
-void writePaletteGraphic(ByteWriter& out, const PaletteGraphic& g) {
+void writePaletteGraphic(ByteWriter& out, const PaletteGraphic& g)
+{
     out.writeFixedText(g.Description, DescriptionWidth);
     out.writeFixedText(g.FileName, FileNameWidth);
     out.writeInteger(g.Height);
@@ -88,7 +96,8 @@ void writePaletteGraphic(ByteWriter& out, const PaletteGraphic& g) {
     out.writeInteger(g.CF);
 }
 
-void writePathGraphic(ByteWriter& out, const PathGraphic& p) {
+void writePathGraphic(ByteWriter& out, const PathGraphic& p)
+{
     out.writeFixedText(p.Description, DescriptionWidth);
     for (const auto& file : p.SegmentFiles)
         out.writeFixedText(file, FileNameWidth);
@@ -102,15 +111,18 @@ void writePathGraphic(ByteWriter& out, const PathGraphic& p) {
 }
 
 // The first n characters of a text held in UTF-8 (each character is one byte of the file).
-std::string leftCharacters(const std::string& utf8, std::size_t n) {
+std::string leftCharacters(const std::string& utf8, std::size_t n)
+{
     std::string raw = toCp1252(utf8);
-    if (raw.size() > n) raw.resize(n);
+    if (raw.size() > n)
+        raw.resize(n);
     return fromCp1252(raw);
 }
 
 // The records of one group: numbers BaseCount + 1 to the stored count. Records beyond the
 // tables' room are passed over; the count kept is what the tables can hold.
-void readGroup(ByteReader& in, PaletteTables& tables, int group) {
+void readGroup(ByteReader& in, PaletteTables& tables, int group)
+{
     const auto g = std::size_t(group);
     const int count = in.readInteger();
     const int room = roomOfGroup(group);
@@ -136,13 +148,13 @@ struct ReadContext {
     std::vector<std::string> active;
 };
 
-PaletteReadStatus readPaletteIn(ReadContext& context, const std::string& name, PaletteTables& tables,
-                                MapModel& map);
+PaletteReadStatus readPaletteIn(ReadContext& context, const std::string& name, PaletteTables& tables, MapModel& map);
 
 // Reads a standard base palette and, unless IndexOnly, loads its pictures while CurrentPalette
 // names it.
 void readBasePalette(ReadContext& context, const char* baseName, const char* caption, PaletteTables& tables,
-                     MapModel& map) {
+                     MapModel& map)
+{
     if (std::find(context.active.begin(), context.active.end(), lowerAscii(baseName)) != context.active.end())
         return;
     const std::string previousName = tables.CurrentPalette;
@@ -154,19 +166,20 @@ void readBasePalette(ReadContext& context, const char* baseName, const char* cap
     tables.CurrentPalette = previousName;
 }
 
-void setBase(PaletteTables& tables, int paletteType, int standardBase,
-             const PaletteTables::GroupArray& base) {
+void setBase(PaletteTables& tables, int paletteType, int standardBase, const PaletteTables::GroupArray& base)
+{
     tables.PaletteType = paletteType;
     tables.StandardBase = standardBase;
     tables.BaseCount = base;
 }
 
-PaletteReadStatus readPaletteIn(ReadContext& context, const std::string& name, PaletteTables& tables,
-                                MapModel& map) {
+PaletteReadStatus readPaletteIn(ReadContext& context, const std::string& name, PaletteTables& tables, MapModel& map)
+{
     const std::string pathText = paletteIndexPathText(context.palettesFolder, name);
 
     std::optional<fs::path> file;
-    if (isPlainName(name)) file = findPathNoCase(context.palettesFolder, name + "/" + PaletteIndexFileName);
+    if (isPlainName(name))
+        file = findPathNoCase(context.palettesFolder, name + "/" + PaletteIndexFileName);
     if (!file) {
         context.messages.showMessage(MessageIcon::Information, "No Such File",
                                      "The file " + pathText + " does not exist." + TwoLineBreaks +
@@ -197,8 +210,7 @@ PaletteReadStatus readPaletteIn(ReadContext& context, const std::string& name, P
         }
         setBase(tables, PaletteKind::Standalone, 1, tables.BasicCount);
         if (context.options.PreviousBase != 2)
-            readBasePalette(context, IntermediatePaletteName, "Loading Intermediate Graphics...", tables,
-                            map);
+            readBasePalette(context, IntermediatePaletteName, "Loading Intermediate Graphics...", tables, map);
         setBase(tables, PaletteKind::BuildsOnIntermediate, 2, tables.IntermediateCount);
     } else if (header.find("ADDON") != std::string::npos) {
         if (tables.StandardBase < 1) {
@@ -232,26 +244,31 @@ PaletteReadStatus readPaletteIn(ReadContext& context, const std::string& name, P
     return PaletteReadStatus::Ok;
 }
 
-} // namespace
+}  // namespace
 
-std::string palettesFolderText(const fs::path& palettesFolder) {
+std::string palettesFolderText(const fs::path& palettesFolder)
+{
     std::string text = palettesFolder.string();
-    if (!text.empty() && text.back() != '/') text += '/';
+    if (!text.empty() && text.back() != '/')
+        text += '/';
     return text;
 }
 
-std::string paletteIndexPathText(const fs::path& palettesFolder, std::string_view name) {
+std::string paletteIndexPathText(const fs::path& palettesFolder, std::string_view name)
+{
     return palettesFolderText(palettesFolder) + std::string(name) + "/" + PaletteIndexFileName;
 }
 
 PaletteReadStatus readPalette(const fs::path& palettesFolder, const std::string& name, PaletteTables& tables,
-                              MapModel& map, const PaletteReadOptions& options) {
+                              MapModel& map, const PaletteReadOptions& options)
+{
     SilentMessages silent;
     ReadContext context{palettesFolder, options, options.messages ? *options.messages : silent, {}};
     return readPaletteIn(context, name, tables, map);
 }
 
-Bytes encodePaletteIndex(const PaletteTables& tables) {
+Bytes encodePaletteIndex(const PaletteTables& tables)
+{
     ByteWriter out;
     const char* header = PaletteHeaderStandalone;
     if (tables.PaletteType == PaletteKind::BuildsOnBasic)
@@ -263,8 +280,7 @@ Bytes encodePaletteIndex(const PaletteTables& tables) {
     long long total = 0;
     for (int g = 0; g < GroupCountMax; ++g) {
         const auto i = std::size_t(g);
-        total += (long long)(tables.GroupCount[i] - tables.BaseCount[i]) *
-                 (isPathGroup(g) ? PathConfigurations : 1);
+        total += (long long)(tables.GroupCount[i] - tables.BaseCount[i]) * (isPathGroup(g) ? PathConfigurations : 1);
     }
     out.writeInteger(toInteger(total));
 
@@ -281,9 +297,10 @@ Bytes encodePaletteIndex(const PaletteTables& tables) {
     return out.take();
 }
 
-std::string writePalette(const fs::path& palettesFolder, const std::string& name,
-                         const PaletteTables& tables) {
-    if (!isPlainName(name)) return "\"" + name + "\" is not a palette name";
+std::string writePalette(const fs::path& palettesFolder, const std::string& name, const PaletteTables& tables)
+{
+    if (!isPlainName(name))
+        return "\"" + name + "\" is not a palette name";
 
     std::error_code ec;
     fs::path folder;
@@ -292,22 +309,24 @@ std::string writePalette(const fs::path& palettesFolder, const std::string& name
     for (fs::directory_iterator it(palettesFolder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         if (equalsNoCase(it->path().filename().string(), name) && it->is_directory(typeError)) {
-            if (folder.empty() || it->path().filename() == name) folder = it->path();
+            if (folder.empty() || it->path().filename() == name)
+                folder = it->path();
         }
     }
     if (folder.empty()) {
         folder = palettesFolder / name;
         fs::create_directories(folder, ec);
-        if (ec) return "cannot create the folder " + folder.string() + ": " + ec.message();
+        if (ec)
+            return "cannot create the folder " + folder.string() + ": " + ec.message();
     }
-    const fs::path file =
-        findFileNoCase(folder, PaletteIndexFileName).value_or(folder / PaletteIndexFileName);
+    const fs::path file = findFileNoCase(folder, PaletteIndexFileName).value_or(folder / PaletteIndexFileName);
     const Bytes bytes = encodePaletteIndex(tables);
     return writeFileAtomically(file, bytes);
 }
 
-StandardCountsResult readStandardPaletteCounts(const fs::path& palettesFolder, PaletteTables& tables,
-                                               MapModel& map, MessageSink& messages) {
+StandardCountsResult readStandardPaletteCounts(const fs::path& palettesFolder, PaletteTables& tables, MapModel& map,
+                                               MessageSink& messages)
+{
     StandardCountsResult result;
     PaletteReadOptions options;
     options.IndexOnly = true;
@@ -326,8 +345,7 @@ StandardCountsResult readStandardPaletteCounts(const fs::path& palettesFolder, P
     for (const Standard& standard : standards) {
         if (!findPathNoCase(palettesFolder, std::string(standard.name) + "/" + PaletteIndexFileName)) {
             messages.showMessage(MessageIcon::Error, standard.title,
-                                 "Palette " + paletteIndexPathText(palettesFolder, standard.name) +
-                                     " not found");
+                                 "Palette " + paletteIndexPathText(palettesFolder, standard.name) + " not found");
             *standard.missing = true;
             continue;
         }
@@ -338,4 +356,4 @@ StandardCountsResult readStandardPaletteCounts(const fs::path& palettesFolder, P
     return result;
 }
 
-} // namespace tavelin
+}  // namespace tavelin

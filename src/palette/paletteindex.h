@@ -76,7 +76,7 @@ struct StandardCountsResult {
 // that BasicCount and IntermediateCount are known. A missing index file shows "Palette ... not
 // found" (titled "Missing Basic Palette" or "Missing Intermediate Palette"). Afterwards PaletteType
 // and StandardBase are 0. The caller shows the "not installed properly" message when one is missing.
-StandardCountsResult readStandardPaletteCounts(const std::filesystem::path& palettesFolder,
-                                               PaletteTables& tables, MapModel& map, MessageSink& messages);
+StandardCountsResult readStandardPaletteCounts(const std::filesystem::path& palettesFolder, PaletteTables& tables,
+                                               MapModel& map, MessageSink& messages);
 
-} // namespace tavelin
+}  // namespace tavelin

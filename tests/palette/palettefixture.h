@@ -33,14 +33,15 @@ struct GraphicsLoads {
         std::string caption;
         std::string palette;
         bool operator==(const Load&) const = default;
-        friend void PrintTo(const Load& load, std::ostream* os) {
+        friend void PrintTo(const Load& load, std::ostream* os)
+        {
             *os << "{" << load.caption << ", " << load.palette << "}";
         }
     };
     std::vector<Load> loads;
 
-    PaletteReadOptions options(PaletteTables& tables, int previousBase, bool indexOnly,
-                               MessageSink* messages) {
+    PaletteReadOptions options(PaletteTables& tables, int previousBase, bool indexOnly, MessageSink* messages)
+    {
         PaletteReadOptions o;
         o.PreviousBase = previousBase;
         o.IndexOnly = indexOnly;
@@ -53,7 +54,8 @@ struct GraphicsLoads {
 };
 
 // Graphic n of a group of the palette marked tag: every field tells where it came from.
-inline PaletteGraphic sampleGraphic(int tag, int group, int n) {
+inline PaletteGraphic sampleGraphic(int tag, int group, int n)
+{
     const std::string id = std::to_string(tag) + "." + std::to_string(group) + "." + std::to_string(n);
     PaletteGraphic g;
     g.Description = "Graphic " + id;
@@ -68,7 +70,8 @@ inline PaletteGraphic sampleGraphic(int tag, int group, int n) {
     return g;
 }
 
-inline PathGraphic samplePath(int tag, int group, int n) {
+inline PathGraphic samplePath(int tag, int group, int n)
+{
     const std::string id = std::to_string(tag) + "." + std::to_string(group) + "." + std::to_string(n);
     PathGraphic p;
     p.Description = "Path " + id;
@@ -85,24 +88,25 @@ inline PathGraphic samplePath(int tag, int group, int n) {
 }
 
 // perGroup graphics (path types, at most 20) in every group but the unused group 5.
-inline PaletteTables::GroupArray groupCounts(int perGroup) {
+inline PaletteTables::GroupArray groupCounts(int perGroup)
+{
     PaletteTables::GroupArray counts{};
     for (int g = 0; g < GroupCountMax; ++g)
-        counts[std::size_t(g)] =
-            g == 5 ? 0 : std::min(perGroup, isPathGroup(g) ? MaxPathTypes : MaxGraphicsPerGroup);
+        counts[std::size_t(g)] = g == 5 ? 0 : std::min(perGroup, isPathGroup(g) ? MaxPathTypes : MaxGraphicsPerGroup);
     return counts;
 }
 
-inline PaletteTables::GroupArray operator+(PaletteTables::GroupArray a, const PaletteTables::GroupArray& b) {
+inline PaletteTables::GroupArray operator+(PaletteTables::GroupArray a, const PaletteTables::GroupArray& b)
+{
     for (std::size_t g = 0; g < a.size(); ++g)
         a[g] += b[g];
     return a;
 }
 
 // The tables of a palette of the given kind with perGroup graphics of its own after the base counts.
-inline std::unique_ptr<PaletteTables> makeTables(int tag, int perGroup,
-                                                 int paletteType = PaletteKind::Standalone,
-                                                 const PaletteTables::GroupArray& base = {}) {
+inline std::unique_ptr<PaletteTables> makeTables(int tag, int perGroup, int paletteType = PaletteKind::Standalone,
+                                                 const PaletteTables::GroupArray& base = {})
+{
     auto tables = std::make_unique<PaletteTables>();
     tables->PaletteType = paletteType;
     tables->BaseCount = base;
@@ -121,8 +125,8 @@ inline std::unique_ptr<PaletteTables> makeTables(int tag, int perGroup,
 }
 
 inline void writeTestPalette(const fs::path& palettes, const std::string& name, int tag, int perGroup,
-                             int paletteType = PaletteKind::Standalone,
-                             const PaletteTables::GroupArray& base = {}) {
+                             int paletteType = PaletteKind::Standalone, const PaletteTables::GroupArray& base = {})
+{
     const auto tables = makeTables(tag, perGroup, paletteType, base);
     ASSERT_EQ(writePalette(palettes, name, *tables), "");
 }
@@ -131,23 +135,27 @@ inline void writeTestPalette(const fs::path& palettes, const std::string& name, 
 inline const PaletteTables::GroupArray BasicCounts = groupCounts(3);
 inline const PaletteTables::GroupArray IntermediateCounts = groupCounts(3) + groupCounts(2);
 
-inline void writeStandardPalettes(const fs::path& palettes) {
+inline void writeStandardPalettes(const fs::path& palettes)
+{
     writeTestPalette(palettes, "Basic", 1, 3);
     writeTestPalette(palettes, "Intermediate", 2, 2, PaletteKind::BuildsOnBasic, BasicCounts);
 }
 
-inline void writeBytes(const fs::path& file, const Bytes& bytes) {
+inline void writeBytes(const fs::path& file, const Bytes& bytes)
+{
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // A reader of the bytes from an offset on.
-inline ByteReader readerAt(const Bytes& bytes, std::size_t offset) {
+inline ByteReader readerAt(const Bytes& bytes, std::size_t offset)
+{
     return ByteReader(std::span<const std::uint8_t>(bytes).subspan(std::min(offset, bytes.size())));
 }
 
-inline Bytes readBytes(const fs::path& file) {
+inline Bytes readBytes(const fs::path& file)
+{
     Bytes bytes;
     readWholeFile(file, bytes);
     return bytes;
@@ -159,4 +167,4 @@ struct Loaded {
     std::unique_ptr<MapModel> map = std::make_unique<MapModel>();
 };
 
-} // namespace tavelin::palettetest
+}  // namespace tavelin::palettetest

@@ -9,18 +9,21 @@
 namespace tavelin::palettetest {
 namespace {
 
-void writeText(const fs::path& file, const std::string& text) {
+void writeText(const fs::path& file, const std::string& text)
+{
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
 }
 
-std::string readText(const fs::path& file) {
+std::string readText(const fs::path& file)
+{
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Every entry below a folder as "relative path" + a type mark, sorted.
-std::vector<std::string> treeOf(const fs::path& folder) {
+std::vector<std::string> treeOf(const fs::path& folder)
+{
     std::vector<std::string> entries;
     for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
         const auto status = it->symlink_status();
@@ -33,7 +36,8 @@ std::vector<std::string> treeOf(const fs::path& folder) {
 
 class PaletteFoldersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         writeTestPalette(palettes(), "Source", 1, 2);
         writeText(palettes() / "Source" / "Terrain" / "grass.gif", "grass");
         writeText(palettes() / "Source" / "Sides" / "Cliffs" / "1.gif", "cliff one");
@@ -46,15 +50,15 @@ protected:
     TempFolder temp;
 };
 
-TEST_F(PaletteFoldersTest, CopyTakesTheWholeTree) {
+TEST_F(PaletteFoldersTest, CopyTakesTheWholeTree)
+{
     const PaletteFolderResult result = copyPalette(palettes(), "Source", "Copy");
     ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_EQ(result.error, 0);
     EXPECT_EQ(result.message, "");
     EXPECT_EQ(treeOf(palettes() / "Copy"), treeOf(palettes() / "Source"));
     EXPECT_EQ(readText(palettes() / "Copy" / "Sides" / "Cliffs" / "1.gif"), "cliff one");
-    EXPECT_EQ(readBytes(palettes() / "Copy" / "Palette.pal"),
-              readBytes(palettes() / "Source" / "Palette.pal"));
+    EXPECT_EQ(readBytes(palettes() / "Copy" / "Palette.pal"), readBytes(palettes() / "Source" / "Palette.pal"));
 
     Loaded loaded;
     PaletteReadOptions options;
@@ -62,12 +66,14 @@ TEST_F(PaletteFoldersTest, CopyTakesTheWholeTree) {
     EXPECT_EQ(loaded.tables->graphic(0, 2), sampleGraphic(1, 0, 2));
 }
 
-TEST_F(PaletteFoldersTest, CopyFindsTheSourceIgnoringCase) {
+TEST_F(PaletteFoldersTest, CopyFindsTheSourceIgnoringCase)
+{
     EXPECT_TRUE(copyPalette(palettes(), "SOURCE", "Copy").ok());
     EXPECT_TRUE(fs::exists(palettes() / "Copy" / "Terrain" / "grass.gif"));
 }
 
-TEST_F(PaletteFoldersTest, CopyOntoAnExistingPaletteIsRefused) {
+TEST_F(PaletteFoldersTest, CopyOntoAnExistingPaletteIsRefused)
+{
     writeText(palettes() / "Taken" / "own.txt", "mine");
     for (const char* to : {"Taken", "TAKEN", "source"}) {
         const PaletteFolderResult result = copyPalette(palettes(), "Source", to);
@@ -77,7 +83,8 @@ TEST_F(PaletteFoldersTest, CopyOntoAnExistingPaletteIsRefused) {
     EXPECT_EQ(treeOf(palettes() / "Taken"), std::vector<std::string>{"own.txt"});
 }
 
-TEST_F(PaletteFoldersTest, CopyOfAMissingPaletteFails) {
+TEST_F(PaletteFoldersTest, CopyOfAMissingPaletteFails)
+{
     const PaletteFolderResult result = copyPalette(palettes(), "Nothing", "Copy");
     EXPECT_EQ(result.error, PaletteFolderError::NotFound);
     EXPECT_FALSE(fs::exists(palettes() / "Copy"));
@@ -86,7 +93,8 @@ TEST_F(PaletteFoldersTest, CopyOfAMissingPaletteFails) {
     EXPECT_EQ(copyPalette(palettes(), "file", "Copy").error, PaletteFolderError::NotFound);
 }
 
-TEST_F(PaletteFoldersTest, RefusedNamesTouchNothing) {
+TEST_F(PaletteFoldersTest, RefusedNamesTouchNothing)
+{
     const auto before = treeOf(temp.path());
     for (const char* name : {"", ".", "..", "a/b", "a\\b", "../Outside", "/tmp", "Source/Terrain"}) {
         SCOPED_TRACE(name);
@@ -100,7 +108,8 @@ TEST_F(PaletteFoldersTest, RefusedNamesTouchNothing) {
     EXPECT_TRUE(isPaletteFolderName("My Palette"));
 }
 
-TEST_F(PaletteFoldersTest, DeleteRemovesTheWholeTree) {
+TEST_F(PaletteFoldersTest, DeleteRemovesTheWholeTree)
+{
     ASSERT_TRUE(copyPalette(palettes(), "Source", "Copy").ok());
     const PaletteFolderResult result = deletePalette(palettes(), "copy");
     ASSERT_TRUE(result.ok()) << result.message;
@@ -109,7 +118,8 @@ TEST_F(PaletteFoldersTest, DeleteRemovesTheWholeTree) {
     EXPECT_EQ(deletePalette(palettes(), "Copy").error, PaletteFolderError::NotFound);
 }
 
-TEST_F(PaletteFoldersTest, LinksInsideTheTreeAreCopiedAsLinksAndNeverFollowed) {
+TEST_F(PaletteFoldersTest, LinksInsideTheTreeAreCopiedAsLinksAndNeverFollowed)
+{
     fs::create_directory_symlink(outside(), palettes() / "Source" / "Terrain" / "away");
     fs::create_symlink(outside() / "secret.txt", palettes() / "Source" / "Terrain" / "secret.gif");
     fs::create_symlink("grass.gif", palettes() / "Source" / "Terrain" / "near.gif");
@@ -129,7 +139,8 @@ TEST_F(PaletteFoldersTest, LinksInsideTheTreeAreCopiedAsLinksAndNeverFollowed) {
     EXPECT_EQ(treeOf(outside()), std::vector<std::string>{"secret.txt"});
 }
 
-TEST_F(PaletteFoldersTest, APaletteFolderLinkedOutsideIsRefused) {
+TEST_F(PaletteFoldersTest, APaletteFolderLinkedOutsideIsRefused)
+{
     fs::create_directory_symlink(outside(), palettes() / "Escape");
     EXPECT_EQ(copyPalette(palettes(), "Escape", "Copy").error, PaletteFolderError::OutsideLink);
     EXPECT_FALSE(fs::exists(palettes() / "Copy"));
@@ -143,7 +154,8 @@ TEST_F(PaletteFoldersTest, APaletteFolderLinkedOutsideIsRefused) {
     EXPECT_EQ(deletePalette(palettes(), "Self").error, PaletteFolderError::OutsideLink);
 }
 
-TEST_F(PaletteFoldersTest, APaletteFolderLinkedInsideIsCopiedAndDeletingRemovesOnlyTheLink) {
+TEST_F(PaletteFoldersTest, APaletteFolderLinkedInsideIsCopiedAndDeletingRemovesOnlyTheLink)
+{
     fs::create_directory_symlink("Source", palettes() / "Alias");
     ASSERT_TRUE(copyPalette(palettes(), "Alias", "Copy").ok());
     EXPECT_FALSE(fs::is_symlink(palettes() / "Copy"));
@@ -172,7 +184,8 @@ TEST_F(PaletteFoldersTest, AFailedCopyLeavesNothingBehind)
     EXPECT_EQ(readText(file), "deep");
 }
 
-TEST(PaletteListTest, StandardPalettesWithAnIndexThenCustomPalettesByName) {
+TEST(PaletteListTest, StandardPalettesWithAnIndexThenCustomPalettesByName)
+{
     TempFolder temp;
     const fs::path palettes = temp.path() / "Palettes";
     writeText(palettes / "Basic" / "palette.pal", "");
@@ -191,19 +204,21 @@ TEST(PaletteListTest, StandardPalettesWithAnIndexThenCustomPalettesByName) {
               (std::vector<std::string>{"=== Custom palettes ===", "alpha", "Mid", "mid", "Zeta"}));
 }
 
-TEST(PaletteListTest, EmptyOrMissingPalettesFolderGivesOnlyTheHeaders) {
+TEST(PaletteListTest, EmptyOrMissingPalettesFolderGivesOnlyTheHeaders)
+{
     TempFolder temp;
     EXPECT_EQ(listPalettes(temp.path() / "None"),
               (std::vector<std::string>{StandardPalettesHeader, CustomPalettesHeader}));
     EXPECT_EQ(listCustomPalettes(temp.path()), std::vector<std::string>{CustomPalettesHeader});
 }
 
-TEST(PaletteListTest, StandardNamesInAnyCase) {
+TEST(PaletteListTest, StandardNamesInAnyCase)
+{
     EXPECT_TRUE(isStandardPaletteName("BASIC"));
     EXPECT_TRUE(isStandardPaletteName("Intermediate"));
     EXPECT_TRUE(isStandardPaletteName("advanced"));
     EXPECT_FALSE(isStandardPaletteName("Basic2"));
 }
 
-} // namespace
-} // namespace tavelin::palettetest
+}  // namespace
+}  // namespace tavelin::palettetest

@@ -15,7 +15,8 @@ const Load IntermediateLoad{"Loading Intermediate Graphics...", "Intermediate"};
 
 class PaletteBaseTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         writeStandardPalettes(palettes());
         writeTestPalette(palettes(), "OnInter", 3, 1, PaletteKind::BuildsOnIntermediate, IntermediateCounts);
         writeTestPalette(palettes(), "OnBasic", 4, 2, PaletteKind::BuildsOnBasic, BasicCounts);
@@ -23,13 +24,15 @@ protected:
 
     fs::path palettes() const { return temp.path() / "Palettes"; }
 
-    PaletteReadStatus read(const std::string& name, int previousBase, bool indexOnly) {
+    PaletteReadStatus read(const std::string& name, int previousBase, bool indexOnly)
+    {
         return readPalette(palettes(), name, *loaded.tables, *loaded.map,
                            loads.options(*loaded.tables, previousBase, indexOnly, &messages));
     }
 
     // Marks a record of Basic's and one of Intermediate's own, to see whether a read replaces them.
-    void markBaseRecords() {
+    void markBaseRecords()
+    {
         loaded.tables->PaletteGraphics[0][1].Description = "basic marker";
         loaded.tables->PaletteGraphics[0][4].Description = "intermediate marker";
     }
@@ -41,7 +44,8 @@ protected:
     PaletteTables& tables() { return *loaded.tables; }
 };
 
-TEST_F(PaletteBaseTest, IntermediateRightAfterBasicReadsNoBasicAndLoadsNoPictures) {
+TEST_F(PaletteBaseTest, IntermediateRightAfterBasicReadsNoBasicAndLoadsNoPictures)
+{
     ASSERT_EQ(read("Basic", 0, false), PaletteReadStatus::Ok);
     EXPECT_EQ(tables().BasicCount, BasicCounts);
     EXPECT_EQ(tables().StandardBase, 1);
@@ -62,7 +66,8 @@ TEST_F(PaletteBaseTest, IntermediateRightAfterBasicReadsNoBasicAndLoadsNoPicture
     EXPECT_EQ(tables().CurrentPalette, "Intermediate");
 }
 
-TEST_F(PaletteBaseTest, OnIntermediateWithBasicLoadedReadsIntermediateButNotBasic) {
+TEST_F(PaletteBaseTest, OnIntermediateWithBasicLoadedReadsIntermediateButNotBasic)
+{
     ASSERT_EQ(read("Basic", 0, false), PaletteReadStatus::Ok);
     markBaseRecords();
     tables().CurrentPalette = "OnInter";
@@ -81,7 +86,8 @@ TEST_F(PaletteBaseTest, OnIntermediateWithBasicLoadedReadsIntermediateButNotBasi
     EXPECT_EQ(tables().PaletteTotal, 6 * 1 + 2 * 24);
 }
 
-TEST_F(PaletteBaseTest, PreviousBaseBelowOneReadsBothBasesAgain) {
+TEST_F(PaletteBaseTest, PreviousBaseBelowOneReadsBothBasesAgain)
+{
     for (int previousBase : {-1, 0}) {
         SCOPED_TRACE(previousBase);
         loads.loads.clear();
@@ -99,7 +105,8 @@ TEST_F(PaletteBaseTest, PreviousBaseBelowOneReadsBothBasesAgain) {
     }
 }
 
-TEST_F(PaletteBaseTest, PreviousBaseTwoReadsNeitherBase) {
+TEST_F(PaletteBaseTest, PreviousBaseTwoReadsNeitherBase)
+{
     ASSERT_EQ(read("Basic", 0, true), PaletteReadStatus::Ok);
     ASSERT_EQ(read("Intermediate", 1, true), PaletteReadStatus::Ok);
     markBaseRecords();
@@ -111,7 +118,8 @@ TEST_F(PaletteBaseTest, PreviousBaseTwoReadsNeitherBase) {
     EXPECT_EQ(tables().PaletteType, PaletteKind::BuildsOnIntermediate);
 }
 
-TEST_F(PaletteBaseTest, IndexOnlyLoadsNoPictures) {
+TEST_F(PaletteBaseTest, IndexOnlyLoadsNoPictures)
+{
     ASSERT_EQ(read("OnInter", 0, true), PaletteReadStatus::Ok);
     EXPECT_TRUE(loads.loads.empty());
     EXPECT_EQ(tables().graphic(0, 1), sampleGraphic(1, 0, 1));
@@ -121,7 +129,8 @@ TEST_F(PaletteBaseTest, IndexOnlyLoadsNoPictures) {
     EXPECT_EQ(tables().IntermediateCount, IntermediateCounts);
 }
 
-TEST_F(PaletteBaseTest, OnBasicReadsBasicOnlyWhenNoStandardPaletteIsLoaded) {
+TEST_F(PaletteBaseTest, OnBasicReadsBasicOnlyWhenNoStandardPaletteIsLoaded)
+{
     ASSERT_EQ(read("OnBasic", 0, false), PaletteReadStatus::Ok);
     EXPECT_EQ(loads.loads, std::vector<Load>{BasicLoad});
     EXPECT_EQ(tables().graphic(0, 1), sampleGraphic(1, 0, 1));
@@ -153,18 +162,18 @@ TEST_F(PaletteBaseTest, OnBasicReadsBasicOnlyWhenNoStandardPaletteIsLoaded) {
     EXPECT_EQ(tables().graphic(0, 1), sampleGraphic(1, 0, 1));
 }
 
-TEST_F(PaletteBaseTest, MissingBaseShowsItsMessageAndTheOwnRecordsAreStillRead) {
+TEST_F(PaletteBaseTest, MissingBaseShowsItsMessageAndTheOwnRecordsAreStillRead)
+{
     ASSERT_EQ(read("Basic", 0, true), PaletteReadStatus::Ok);
     markBaseRecords();
     fs::remove_all(palettes() / "Basic");
-    tables().StandardBase = 0; // as "Reload Graphics" leaves it
+    tables().StandardBase = 0;  // as "Reload Graphics" leaves it
     tables().CurrentPalette = "Before";
     ASSERT_EQ(read("OnBasic", -1, false), PaletteReadStatus::Ok);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, "No Such File");
     EXPECT_EQ(messages.messages[0].text,
-              "The file " + palettes().string() +
-                  "/Basic/Palette.pal does not exist.\n\nPlease check and try again.");
+              "The file " + palettes().string() + "/Basic/Palette.pal does not exist.\n\nPlease check and try again.");
     EXPECT_TRUE(loads.loads.empty());
     EXPECT_EQ(tables().graphic(0, 1).Description, "basic marker");
     EXPECT_EQ(tables().graphic(0, 4), sampleGraphic(4, 0, 4));
@@ -173,7 +182,8 @@ TEST_F(PaletteBaseTest, MissingBaseShowsItsMessageAndTheOwnRecordsAreStillRead) 
     EXPECT_EQ(tables().PaletteType, PaletteKind::BuildsOnBasic);
 }
 
-TEST_F(PaletteBaseTest, StandardPalettesThatBuildOnThemselvesDoNotLoop) {
+TEST_F(PaletteBaseTest, StandardPalettesThatBuildOnThemselvesDoNotLoop)
+{
     writeTestPalette(palettes(), "Basic", 1, 3, PaletteKind::BuildsOnIntermediate);
     writeTestPalette(palettes(), "Intermediate", 2, 2, PaletteKind::BuildsOnIntermediate, BasicCounts);
     EXPECT_EQ(read("Basic", 0, false), PaletteReadStatus::Ok);
@@ -182,7 +192,8 @@ TEST_F(PaletteBaseTest, StandardPalettesThatBuildOnThemselvesDoNotLoop) {
     EXPECT_EQ(tables().CurrentPalette, "OnInter");
 }
 
-TEST_F(PaletteBaseTest, ReadsWithoutAMessageSinkStaySilent) {
+TEST_F(PaletteBaseTest, ReadsWithoutAMessageSinkStaySilent)
+{
     PaletteReadOptions options;
     EXPECT_EQ(readPalette(palettes(), "Nothing", tables(), *loaded.map, options), PaletteReadStatus::Missing);
     EXPECT_EQ(readPalette(palettes(), "OnInter", tables(), *loaded.map, options), PaletteReadStatus::Ok);
@@ -191,7 +202,8 @@ TEST_F(PaletteBaseTest, ReadsWithoutAMessageSinkStaySilent) {
 class StandardCountsTest : public ::testing::Test {
 protected:
     fs::path palettes() const { return temp.path() / "Palettes"; }
-    StandardCountsResult readCounts() {
+    StandardCountsResult readCounts()
+    {
         return readStandardPaletteCounts(palettes(), *loaded.tables, *loaded.map, messages);
     }
     TempFolder temp;
@@ -199,7 +211,8 @@ protected:
     RecordingMessages messages;
 };
 
-TEST_F(StandardCountsTest, BothPresentGiveTheCountsAndResetTheKind) {
+TEST_F(StandardCountsTest, BothPresentGiveTheCountsAndResetTheKind)
+{
     writeStandardPalettes(palettes());
     const StandardCountsResult result = readCounts();
     EXPECT_TRUE(result.ok());
@@ -210,7 +223,8 @@ TEST_F(StandardCountsTest, BothPresentGiveTheCountsAndResetTheKind) {
     EXPECT_EQ(loaded.tables->StandardBase, 0);
 }
 
-TEST_F(StandardCountsTest, MissingBasicIsReported) {
+TEST_F(StandardCountsTest, MissingBasicIsReported)
+{
     writeTestPalette(palettes(), "Intermediate", 2, 2, PaletteKind::BuildsOnBasic, BasicCounts);
     const StandardCountsResult result = readCounts();
     EXPECT_FALSE(result.ok());
@@ -223,7 +237,8 @@ TEST_F(StandardCountsTest, MissingBasicIsReported) {
     EXPECT_EQ(loaded.tables->StandardBase, 0);
 }
 
-TEST_F(StandardCountsTest, MissingIntermediateIsReported) {
+TEST_F(StandardCountsTest, MissingIntermediateIsReported)
+{
     writeTestPalette(palettes(), "basic", 1, 3);
     const StandardCountsResult result = readCounts();
     EXPECT_FALSE(result.BasicMissing);
@@ -231,14 +246,14 @@ TEST_F(StandardCountsTest, MissingIntermediateIsReported) {
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(messages.messages[0].title, "Missing Intermediate Palette");
-    EXPECT_EQ(messages.messages[0].text,
-              "Palette " + palettes().string() + "/Intermediate/Palette.pal not found");
+    EXPECT_EQ(messages.messages[0].text, "Palette " + palettes().string() + "/Intermediate/Palette.pal not found");
     EXPECT_EQ(loaded.tables->BasicCount, BasicCounts);
     EXPECT_EQ(loaded.tables->PaletteType, 0);
     EXPECT_EQ(loaded.tables->StandardBase, 0);
 }
 
-TEST_F(StandardCountsTest, BothMissing) {
+TEST_F(StandardCountsTest, BothMissing)
+{
     const StandardCountsResult result = readCounts();
     EXPECT_TRUE(result.BasicMissing);
     EXPECT_TRUE(result.IntermediateMissing);
@@ -247,5 +262,5 @@ TEST_F(StandardCountsTest, BothMissing) {
     EXPECT_EQ(messages.messages[1].title, "Missing Intermediate Palette");
 }
 
-} // namespace
-} // namespace tavelin::palettetest
+}  // namespace
+}  // namespace tavelin::palettetest

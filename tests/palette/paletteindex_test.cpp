@@ -16,8 +16,8 @@ protected:
     fs::path palettes() const { return temp.path() / "Palettes"; }
     fs::path indexFile(const std::string& name) const { return palettes() / name / PaletteIndexFileName; }
 
-    PaletteReadStatus read(const std::string& name, Loaded& loaded, int previousBase = 0,
-                           bool indexOnly = true) {
+    PaletteReadStatus read(const std::string& name, Loaded& loaded, int previousBase = 0, bool indexOnly = true)
+    {
         PaletteReadOptions options;
         options.PreviousBase = previousBase;
         options.IndexOnly = indexOnly;
@@ -29,22 +29,24 @@ protected:
 };
 
 // Exactly as wide as the fields, with Windows-1252 characters beyond ASCII.
-PaletteGraphic fullGraphic() {
+PaletteGraphic fullGraphic()
+{
     PaletteGraphic g;
-    g.Description = "Café € ‘quoted’ — ßÿ 123456789"; // 30 characters
+    g.Description = "Café € ‘quoted’ — ßÿ 123456789";  // 30 characters
     g.FileName = std::string(26, 'f') + ".gif";
     g.Height = -32768;
     g.MoveMod = 32767;
     g.ToHitMod = -3;
     g.AllowedFlips = 3;
     g.HexText = "Ärger … œ 12345678";
-    g.HexText += "9X"; // 20 characters
+    g.HexText += "9X";  // 20 characters
     g.GameRules = std::string(99, 'r') + "é";
     g.CF = 150;
     return g;
 }
 
-PathGraphic fullPath() {
+PathGraphic fullPath()
+{
     PathGraphic p;
     p.Description = std::string(29, 'd') + "™";
     for (int k = 0; k < SegmentFileCount; ++k)
@@ -59,7 +61,8 @@ PathGraphic fullPath() {
     return p;
 }
 
-TEST_F(PaletteIndexTest, StandalonePaletteRoundTripsEveryField) {
+TEST_F(PaletteIndexTest, StandalonePaletteRoundTripsEveryField)
+{
     auto written = makeTables(5, 4);
     written->GroupCount[0] = MaxGraphicsPerGroup;
     for (int n = 1; n <= MaxGraphicsPerGroup; ++n)
@@ -87,8 +90,7 @@ TEST_F(PaletteIndexTest, StandalonePaletteRoundTripsEveryField) {
             EXPECT_EQ(t.PaletteGraphics[std::size_t(g)][n], written->PaletteGraphics[std::size_t(g)][n])
                 << g << "/" << n;
         for (int n = 0; n <= MaxPathTypes; ++n)
-            EXPECT_EQ(t.PathGraphics[std::size_t(g)][n], written->PathGraphics[std::size_t(g)][n])
-                << g << "/" << n;
+            EXPECT_EQ(t.PathGraphics[std::size_t(g)][n], written->PathGraphics[std::size_t(g)][n]) << g << "/" << n;
     }
     EXPECT_EQ(t.graphic(0, MaxGraphicsPerGroup), fullGraphic());
     EXPECT_EQ(t.path(4, MaxPathTypes), fullPath());
@@ -103,7 +105,8 @@ TEST_F(PaletteIndexTest, StandalonePaletteRoundTripsEveryField) {
     EXPECT_EQ(t.UseSpan, MaxPathTypes * 24 + 10);
 }
 
-TEST_F(PaletteIndexTest, RecordsHaveTheirFixedSizesAndOffsets) {
+TEST_F(PaletteIndexTest, RecordsHaveTheirFixedSizesAndOffsets)
+{
     auto tables = makeTables(1, 0);
     tables->GroupCount[3] = 1;
     tables->PaletteGraphics[3][1] = fullGraphic();
@@ -111,33 +114,33 @@ TEST_F(PaletteIndexTest, RecordsHaveTheirFixedSizesAndOffsets) {
     tables->PathGraphics[2][1] = fullPath();
     const Bytes bytes = encodePaletteIndex(*tables);
     const std::string header = std::string(PaletteHeaderStandalone) + VersionTag();
-    ASSERT_EQ(bytes.size(),
-              2 + header.size() + 2 + 9 * 2 + PaletteGraphicRecordBytes + PathGraphicRecordBytes);
+    ASSERT_EQ(bytes.size(), 2 + header.size() + 2 + 9 * 2 + PaletteGraphicRecordBytes + PathGraphicRecordBytes);
 
     // Group 2 (a path record) comes first, after the counts of groups 0 and 1.
     const std::size_t path = 2 + header.size() + 2 + 2 + 2 + 2;
     ByteReader at = readerAt(bytes, path + 780);
-    EXPECT_EQ(at.readInteger(), -5);     // Height
-    EXPECT_EQ(at.readInteger(), 4);      // MoveMod
-    EXPECT_EQ(at.readInteger(), -32768); // ToHitMod
-    EXPECT_EQ(at.readInteger(), 12345);  // PathSpare
+    EXPECT_EQ(at.readInteger(), -5);      // Height
+    EXPECT_EQ(at.readInteger(), 4);       // MoveMod
+    EXPECT_EQ(at.readInteger(), -32768);  // ToHitMod
+    EXPECT_EQ(at.readInteger(), 12345);   // PathSpare
     EXPECT_EQ(readerAt(bytes, path + 908).readInteger(), 99);
-    EXPECT_EQ(bytes[path + 29], 0x99); // "™" in Windows-1252
+    EXPECT_EQ(bytes[path + 29], 0x99);  // "™" in Windows-1252
 
-    const std::size_t graphic = path + PathGraphicRecordBytes + 2; // after group 3's count
-    EXPECT_EQ(bytes[graphic + 3], 0xE9);                           // "é"
-    EXPECT_EQ(bytes[graphic + 5], 0x80);                           // "€"
-    EXPECT_EQ(bytes[graphic + 7], 0x91);                           // "‘"
+    const std::size_t graphic = path + PathGraphicRecordBytes + 2;  // after group 3's count
+    EXPECT_EQ(bytes[graphic + 3], 0xE9);                            // "é"
+    EXPECT_EQ(bytes[graphic + 5], 0x80);                            // "€"
+    EXPECT_EQ(bytes[graphic + 7], 0x91);                            // "‘"
     ByteReader fields = readerAt(bytes, graphic + 60);
     EXPECT_EQ(fields.readInteger(), -32768);
     EXPECT_EQ(fields.readInteger(), 32767);
     EXPECT_EQ(fields.readInteger(), -3);
     EXPECT_EQ(fields.readInteger(), 3);
     EXPECT_EQ(readerAt(bytes, graphic + 188).readInteger(), 150);
-    EXPECT_EQ(bytes[graphic + 68], 0xC4); // "Ä" of HexText
+    EXPECT_EQ(bytes[graphic + 68], 0xC4);  // "Ä" of HexText
 }
 
-TEST_F(PaletteIndexTest, AddOnPaletteStoresOnlyItsOwnRecordsAndCountsIncludeTheBase) {
+TEST_F(PaletteIndexTest, AddOnPaletteStoresOnlyItsOwnRecordsAndCountsIncludeTheBase)
+{
     const auto own = groupCounts(2);
     writeTestPalette(palettes(), "OnBasic", 7, 2, PaletteKind::BuildsOnBasic, BasicCounts);
     writeTestPalette(palettes(), "OnInter", 8, 2, PaletteKind::BuildsOnIntermediate, IntermediateCounts);
@@ -165,8 +168,7 @@ TEST_F(PaletteIndexTest, AddOnPaletteStoresOnlyItsOwnRecordsAndCountsIncludeTheB
         for (int g = 0; g < GroupCountMax; ++g) {
             const auto i = std::size_t(g);
             EXPECT_EQ(in.readInteger(), c.base[i] + own[i]) << "count of group " << g;
-            in.skip(std::size_t(own[i]) *
-                    (isPathGroup(g) ? PathGraphicRecordBytes : PaletteGraphicRecordBytes));
+            in.skip(std::size_t(own[i]) * (isPathGroup(g) ? PathGraphicRecordBytes : PaletteGraphicRecordBytes));
         }
         EXPECT_EQ(in.remaining(), 0u);
         EXPECT_FALSE(in.pastEnd());
@@ -179,7 +181,8 @@ TEST_F(PaletteIndexTest, AddOnPaletteStoresOnlyItsOwnRecordsAndCountsIncludeTheB
     EXPECT_EQ(description.readFixedText(30), sampleGraphic(7, 0, 4).Description);
 }
 
-TEST_F(PaletteIndexTest, StandalonePaletteWithEmptyGroupsWritesCountZeroAndNoRecords) {
+TEST_F(PaletteIndexTest, StandalonePaletteWithEmptyGroupsWritesCountZeroAndNoRecords)
+{
     auto tables = makeTables(1, 0);
     tables->GroupCount[3] = 1;
     tables->PaletteGraphics[3][1] = sampleGraphic(1, 3, 1);
@@ -189,7 +192,7 @@ TEST_F(PaletteIndexTest, StandalonePaletteWithEmptyGroupsWritesCountZeroAndNoRec
     EXPECT_EQ(bytes.size(), 2 + header.size() + 2 + 9 * 2 + PaletteGraphicRecordBytes);
     ByteReader in(bytes);
     EXPECT_EQ(in.readShortText(), header);
-    EXPECT_EQ(in.readInteger(), 1); // total
+    EXPECT_EQ(in.readInteger(), 1);  // total
     EXPECT_EQ(in.readInteger(), 0);
     EXPECT_EQ(in.readInteger(), 0);
     EXPECT_EQ(in.readInteger(), 0);
@@ -201,7 +204,8 @@ TEST_F(PaletteIndexTest, StandalonePaletteWithEmptyGroupsWritesCountZeroAndNoRec
     EXPECT_EQ(loaded.tables->graphic(3, 1), sampleGraphic(1, 3, 1));
 }
 
-TEST_F(PaletteIndexTest, WritingReplacesTheIndexFileWhateverItsCase) {
+TEST_F(PaletteIndexTest, WritingReplacesTheIndexFileWhateverItsCase)
+{
     writeTestPalette(palettes(), "Mine", 1, 1);
     fs::rename(indexFile("Mine"), palettes() / "Mine" / "palette.PAL");
     writeTestPalette(palettes(), "mine", 2, 2);
@@ -215,14 +219,16 @@ TEST_F(PaletteIndexTest, WritingReplacesTheIndexFileWhateverItsCase) {
     EXPECT_EQ(loaded.tables->GroupCount, groupCounts(2));
 }
 
-TEST_F(PaletteIndexTest, WritingRefusesNamesThatAreNotPlain) {
+TEST_F(PaletteIndexTest, WritingRefusesNamesThatAreNotPlain)
+{
     const auto tables = makeTables(1, 1);
     for (const char* name : {"", ".", "..", "a/b", "a\\b", "../escape"})
         EXPECT_NE(writePalette(palettes(), name, *tables), "") << name;
     EXPECT_FALSE(fs::exists(temp.path() / "escape"));
 }
 
-TEST_F(PaletteIndexTest, MissingFileShowsItsMessageAndEmptiesCurrentPalette) {
+TEST_F(PaletteIndexTest, MissingFileShowsItsMessageAndEmptiesCurrentPalette)
+{
     Loaded loaded;
     loaded.tables->CurrentPalette = "Old";
     loaded.tables->GroupCount[0] = 4;
@@ -238,12 +244,14 @@ TEST_F(PaletteIndexTest, MissingFileShowsItsMessageAndEmptiesCurrentPalette) {
     EXPECT_EQ(loaded.tables->GroupCount[0], 4);
 }
 
-TEST_F(PaletteIndexTest, MessagePathsEndTheFolderWithOneSlash) {
+TEST_F(PaletteIndexTest, MessagePathsEndTheFolderWithOneSlash)
+{
     EXPECT_EQ(paletteIndexPathText("/x/Palettes/", "A"), "/x/Palettes/A/Palette.pal");
     EXPECT_EQ(paletteIndexPathText("/x/Palettes", "A"), "/x/Palettes/A/Palette.pal");
 }
 
-TEST_F(PaletteIndexTest, FolderWithoutIndexAndNamesThatAreNotPlainCountAsMissing) {
+TEST_F(PaletteIndexTest, FolderWithoutIndexAndNamesThatAreNotPlainCountAsMissing)
+{
     fs::create_directories(palettes() / "Empty");
     writeTestPalette(palettes(), "Real", 1, 1);
     for (const char* name : {"Empty", "", ".", "..", "../Palettes/Real", "Real/", "Real\\"}) {
@@ -255,7 +263,8 @@ TEST_F(PaletteIndexTest, FolderWithoutIndexAndNamesThatAreNotPlainCountAsMissing
     }
 }
 
-TEST_F(PaletteIndexTest, FolderAndIndexFileAreFoundIgnoringCase) {
+TEST_F(PaletteIndexTest, FolderAndIndexFileAreFoundIgnoringCase)
+{
     writeTestPalette(palettes(), "MyPal", 4, 2);
     fs::rename(indexFile("MyPal"), palettes() / "MyPal" / "PALETTE.PAL");
     Loaded loaded;
@@ -264,7 +273,8 @@ TEST_F(PaletteIndexTest, FolderAndIndexFileAreFoundIgnoringCase) {
     EXPECT_EQ(loaded.tables->graphic(0, 1), sampleGraphic(4, 0, 1));
 }
 
-TEST_F(PaletteIndexTest, WrongTypeShowsTheFirstThirteenCharacters) {
+TEST_F(PaletteIndexTest, WrongTypeShowsTheFirstThirteenCharacters)
+{
     ByteWriter out;
     out.writeShortText("vamorPaletteV1.01 and more");
     out.writeInteger(0);
@@ -283,15 +293,16 @@ TEST_F(PaletteIndexTest, WrongTypeShowsTheFirstThirteenCharacters) {
     EXPECT_EQ(loaded.tables->GroupCount[1], 2);
 }
 
-TEST_F(PaletteIndexTest, WrongTypeOfShortAndNonAsciiHeaders) {
+TEST_F(PaletteIndexTest, WrongTypeOfShortAndNonAsciiHeaders)
+{
     struct Case {
         Bytes bytes;
         std::string left;
     };
     const Case cases[] = {
         {{}, ""},
-        {{5, 0, 'V', 'a', 'm'}, "Vam"}, // the length promises more than there is
-        {{0xFF, 0xFF, 'V'}, ""},        // a negative length
+        {{5, 0, 'V', 'a', 'm'}, "Vam"},  // the length promises more than there is
+        {{0xFF, 0xFF, 'V'}, ""},         // a negative length
         {{14, 0, 'V', 'a', 'm', 'o', 'r', 'P', 'a', 'l', 'e', 't', 't', 0xE9, 0x80, 'X'}, "VamorPaletté€"},
     };
     for (const Case& c : cases) {
@@ -305,7 +316,8 @@ TEST_F(PaletteIndexTest, WrongTypeOfShortAndNonAsciiHeaders) {
     }
 }
 
-TEST_F(PaletteIndexTest, HeaderTestIsCaseSensitive) {
+TEST_F(PaletteIndexTest, HeaderTestIsCaseSensitive)
+{
     writeTestPalette(palettes(), "Basic", 1, 3);
     // "addon" in lower case is no add-on: the palette reads as standalone.
     ByteWriter out;
@@ -333,7 +345,8 @@ TEST_F(PaletteIndexTest, HeaderTestIsCaseSensitive) {
     EXPECT_EQ(loaded.tables->BasicCount, PaletteTables::GroupArray{});
 }
 
-TEST_F(PaletteIndexTest, StandardNameTestIgnoresCase) {
+TEST_F(PaletteIndexTest, StandardNameTestIgnoresCase)
+{
     writeTestPalette(palettes(), "BASIC", 1, 3);
     writeTestPalette(palettes(), "intermediate", 2, 2, PaletteKind::BuildsOnBasic, BasicCounts);
 
@@ -351,7 +364,8 @@ TEST_F(PaletteIndexTest, StandardNameTestIgnoresCase) {
     EXPECT_EQ(loaded.tables->CurrentPalette, "InterMEDIATE");
 }
 
-TEST_F(PaletteIndexTest, CountsBeyondTheTablesKeepTheFirstRecordsAndStayInStep) {
+TEST_F(PaletteIndexTest, CountsBeyondTheTablesKeepTheFirstRecordsAndStayInStep)
+{
     ByteWriter out;
     out.writeShortText(std::string(PaletteHeaderStandalone) + VersionTag());
     out.writeInteger(0);
@@ -369,7 +383,7 @@ TEST_F(PaletteIndexTest, CountsBeyondTheTablesKeepTheFirstRecordsAndStayInStep) 
         writeGraphic(sampleGraphic(1, 0, n));
     out.writeInteger(1);
     writeGraphic(sampleGraphic(1, 1, 1));
-    out.writeInteger(25); // group 2: 25 path types, 5 more than the tables hold
+    out.writeInteger(25);  // group 2: 25 path types, 5 more than the tables hold
     for (int n = 1; n <= 25; ++n) {
         ByteWriter path;
         path.writeFixedText("Path " + std::to_string(n), 30);
@@ -397,7 +411,8 @@ TEST_F(PaletteIndexTest, CountsBeyondTheTablesKeepTheFirstRecordsAndStayInStep) 
     EXPECT_EQ(t.LayerLimit[0], 150);
 }
 
-TEST_F(PaletteIndexTest, NegativeCountsReadAsEmptyGroups) {
+TEST_F(PaletteIndexTest, NegativeCountsReadAsEmptyGroups)
+{
     ByteWriter out;
     out.writeShortText(std::string(PaletteHeaderStandalone) + VersionTag());
     out.writeInteger(-4);
@@ -412,7 +427,8 @@ TEST_F(PaletteIndexTest, NegativeCountsReadAsEmptyGroups) {
     EXPECT_EQ(loaded.map->WaterDepth.lastIndex(), 10);
 }
 
-TEST_F(PaletteIndexTest, TruncatedFilesReadZerosWhereTheyEnd) {
+TEST_F(PaletteIndexTest, TruncatedFilesReadZerosWhereTheyEnd)
+{
     writeTestPalette(palettes(), "Whole", 3, 3);
     const Bytes whole = readBytes(indexFile("Whole"));
     Loaded complete;
@@ -451,7 +467,8 @@ TEST_F(PaletteIndexTest, TruncatedFilesReadZerosWhereTheyEnd) {
     EXPECT_EQ(loaded.tables->graphic(0, 3), PaletteGraphic{});
 }
 
-TEST_F(PaletteIndexTest, GarbageAfterAValidHeaderNeverCrashes) {
+TEST_F(PaletteIndexTest, GarbageAfterAValidHeaderNeverCrashes)
+{
     std::mt19937 random(1234);
     for (int round = 0; round < 200; ++round) {
         ByteWriter out;
@@ -467,18 +484,18 @@ TEST_F(PaletteIndexTest, GarbageAfterAValidHeaderNeverCrashes) {
         EXPECT_EQ(read("Junk", loaded), PaletteReadStatus::Ok);
         for (int g = 0; g < GroupCountMax; ++g) {
             EXPECT_GE(loaded.tables->GroupCount[std::size_t(g)], 0);
-            EXPECT_LE(loaded.tables->GroupCount[std::size_t(g)],
-                      isPathGroup(g) ? MaxPathTypes : MaxGraphicsPerGroup);
+            EXPECT_LE(loaded.tables->GroupCount[std::size_t(g)], isPathGroup(g) ? MaxPathTypes : MaxGraphicsPerGroup);
         }
     }
 }
 
-TEST_F(PaletteIndexTest, LevelValueAndWaterDepthAreRecreatedFromTheHeights) {
+TEST_F(PaletteIndexTest, LevelValueAndWaterDepthAreRecreatedFromTheHeights)
+{
     auto tables = makeTables(1, 0);
     tables->GroupCount[8] = 3;
     tables->GroupCount[1] = 2;
     for (int n = 1; n <= 3; ++n)
-        tables->PaletteGraphics[8][n].Height = Integer(n * 2 - 3); // -1, 1, 3
+        tables->PaletteGraphics[8][n].Height = Integer(n * 2 - 3);  // -1, 1, 3
     tables->PaletteGraphics[1][1].Height = 2;
     tables->PaletteGraphics[1][2].Height = 5;
     ASSERT_EQ(writePalette(palettes(), "Levels", *tables), "");
@@ -505,5 +522,5 @@ TEST_F(PaletteIndexTest, LevelValueAndWaterDepthAreRecreatedFromTheHeights) {
     EXPECT_EQ(map.WaterDepth[3], 0);
 }
 
-} // namespace
-} // namespace tavelin::palettetest
+}  // namespace
+}  // namespace tavelin::palettetest
