@@ -25,6 +25,13 @@ Commands:
   convert IN OUT           write IN again in the current map file layout
   palette list             the palettes as the Choose Palette list shows them
   palette dump NAME        the palette tables (bases included) as JSON
+  edit IN -o OUT --script FILE
+                           run an edit script on IN (or `new`) and write OUT
+  random -o OUT.vrx [--values V0,...,V10 | --lucky] [--seed N]
+                           a random map; the same seed gives the same map
+  transform IN -o OUT --mirror|--flip|--rotate
+                           the Edit menu's map transforms
+  stats MAP [--json]       the Map Statistics list and total
 
 Options:
   --home DIR               the program folder (settings, Palettes/, Backgrounds/, Add-Ons/);

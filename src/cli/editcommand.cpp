@@ -1,11 +1,378 @@
+// `tavelin-cli edit IN -o OUT --script FILE`: an edit script run through the designer's edit session.
+
 #include "cli/commands.h"
 #include "cli/editcommands.h"
+#include "cli/mapcommands.h"
+#include "editing/addons.h"
+#include "editing/editscript.h"
+#include "editing/editsession.h"
+#include "editing/randommap.h"
+#include "editing/randomsource.h"
+#include "editing/transforms.h"
+#include "model/binaryio.h"
+#include "model/clearing.h"
+#include "model/filesystem.h"
+#include "model/palettetables.h"
+#include "model/settings.h"
+#include "model/undostore.h"
+#include "palette/paletteindex.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+#include <unistd.h>
 
 namespace tavelin {
 
-int runEdit(CliContext&, const std::vector<std::string>&)
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* EditUsage = "usage: edit IN -o OUT --script FILE";
+
+// The answers a script gives to the input boxes of a right-click on a level or depth button.
+class ScriptInput final : public InputSink {
+public:
+    std::string answer;
+    std::string InputBox(std::string_view, std::string_view, std::string_view) override { return answer; }
+};
+
+// Undo snapshots of a script live in a private folder of their own, never in the program folder
+// where a running designer keeps its snapshots; it is removed when the command ends.
+class SnapshotFolder {
+public:
+    SnapshotFolder()
+    {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "korvane-edit-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~SnapshotFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ec);
+    }
+    SnapshotFolder(const SnapshotFolder&) = delete;
+    SnapshotFolder& operator=(const SnapshotFolder&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+struct EditArgs {
+    std::string in, out, script;
+};
+
+bool parseEditArgs(const std::vector<std::string>& args, EditArgs& parsed, std::string& reason)
 {
-    return usageError("edit is not available yet");
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-o" || a == "--script") {
+            if (i + 1 >= args.size()) {
+                reason = a + " needs a file";
+                return false;
+            }
+            (a == "-o" ? parsed.out : parsed.script) = args[++i];
+        } else if (parsed.in.empty()) {
+            parsed.in = a;
+        } else {
+            reason = "unexpected argument " + a;
+            return false;
+        }
+    }
+    if (parsed.in.empty() || parsed.out.empty() || parsed.script.empty()) {
+        reason = "edit needs IN, -o OUT and --script FILE";
+        return false;
+    }
+    return true;
 }
 
-} // namespace tavelin
+// A new map as start-up makes it: the start-up palette (Basic when it is not installed), cleared
+// cells and the new-map properties of the settings file.
+int newMapForCli(CliContext& context)
+{
+    std::string name = context.startupPalette();
+    if (!findPathNoCase(context.palettesFolder, name + "/" + PaletteIndexFileName))
+        name = "Basic";
+    if (!context.loadPalette(name, 0))
+        return ExitFile;
+    clearMap(ClearKind::StartUp, context.map, context.palette, readNewMapSettings(settingsFile(context.appFolder)),
+             context.appFolder);
+    return ExitOk;
+}
+
+RandomValues randomValuesOfSettings(const fs::path& appFolder)
+{
+    const IniText ini = settingsFile(appFolder).load();
+    std::array<std::int16_t, 11> stored{};
+    for (int i = 0; i < 11; ++i)
+        stored[std::size_t(i)] = std::int16_t(ini.readInt("RandomMap", std::to_string(i) + "Value", -1));
+    return randomValuesFromSettings(stored);
+}
+
+class ScriptRunner {
+public:
+    ScriptRunner(CliContext& context, UndoStore& undo, RandomSource& random)
+        : m_context(context), m_undo(undo),
+          m_session(context.map, context.palette, undo, random, m_view, context.messages, m_input)
+    {
+    }
+
+    // Runs the commands in order; false (with the reason) at the first one that cannot be done.
+    bool run(const std::vector<ScriptCommand>& commands, std::string& error, int& errorLine)
+    {
+        m_session.start();
+        for (const ScriptCommand& cmd : commands) {
+            if (!runOne(cmd, error)) {
+                errorLine = cmd.line;
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static MapPoint at(const ScriptCommand& cmd, std::size_t i = 0) { return hexCentre(cmd.hexes[i]); }
+
+    bool runOne(const ScriptCommand& cmd, std::string& error)
+    {
+        MapModel& map = m_context.map;
+        const PaletteTables& palette = m_context.palette;
+        switch (cmd.op) {
+        case ScriptOp::Tool:
+            m_session.toolClick(cmd.number);
+            break;
+        case ScriptOp::Graphic:
+            // Only the buttons the tool's panel shows can be clicked.
+            if (const int tool = m_session.CurrentTool(); tool <= Layer::Levels && !hasButton(tool, cmd.number, error))
+                return false;
+            m_session.graphicClick(cmd.number);
+            break;
+        case ScriptOp::Variant:
+            m_session.variantClick(cmd.number);
+            break;
+        case ScriptOp::Policy:
+            m_session.policyClick(cmd.number);
+            break;
+        case ScriptOp::CF:
+            m_session.cfChosen(cmd.number);
+            break;
+        case ScriptOp::Height:
+            m_session.heightEntered(std::to_string(cmd.number));
+            break;
+        case ScriptOp::Move:
+            m_session.mouseMove(cmd.button, cmd.modifiers, at(cmd).x, at(cmd).y);
+            break;
+        case ScriptOp::Press:
+            m_session.mousePress(cmd.button, cmd.modifiers, at(cmd).x, at(cmd).y);
+            break;
+        case ScriptOp::Release:
+            m_session.mouseRelease(MouseButton::Left, 0, at(cmd).x, at(cmd).y);
+            break;
+        case ScriptOp::Drag: {
+            m_session.mousePress(MouseButton::Left, cmd.modifiers, at(cmd).x, at(cmd).y);
+            for (std::size_t i = 1; i < cmd.hexes.size(); ++i)
+                m_session.mouseMove(MouseButton::Left, cmd.modifiers, at(cmd, i).x, at(cmd, i).y);
+            const MapPoint last = at(cmd, cmd.hexes.size() - 1);
+            m_session.mouseRelease(MouseButton::Left, cmd.modifiers, last.x, last.y);
+            break;
+        }
+        case ScriptOp::FocusLost:
+            m_session.mapFocusLost();
+            break;
+        case ScriptOp::Undo:
+            m_session.undo();
+            break;
+        case ScriptOp::Redo:
+            m_session.redo();
+            break;
+        case ScriptOp::Checkpoint:
+            m_session.checkpoint();
+            break;
+        case ScriptOp::Mirror:
+        case ScriptOp::Flip:
+        case ScriptOp::Rotate:
+            if (cmd.op == ScriptOp::Mirror)
+                mirrorMap(map);
+            else if (cmd.op == ScriptOp::Flip)
+                flipMap(map);
+            else
+                rotateMap(map);
+            m_session.wholeMapRedrawn();
+            break;
+        case ScriptOp::Clear:
+            clearMap(cmd.number, map, palette, readNewMapSettings(settingsFile(m_context.appFolder)),
+                     m_context.appFolder);
+            m_session.mapReplaced();
+            m_undo.reset(map, palette);
+            break;
+        case ScriptOp::LevelValue:
+        case ScriptOp::WaterDepth: {
+            // The buttons are right-clicked in their own tool's panel.
+            const int tool = cmd.op == ScriptOp::LevelValue ? Layer::Levels : Layer::Water;
+            if (!hasButton(tool, cmd.number, error))
+                return false;
+            if (m_session.CurrentTool() != tool)
+                m_session.toolClick(tool);
+            m_input.answer = cmd.text;
+            m_session.graphicRightPress(cmd.number);
+            break;
+        }
+        case ScriptOp::Random: {
+            const RandomValues values =
+                cmd.randomValues ? *cmd.randomValues : randomValuesOfSettings(m_context.appFolder);
+            // The designer's sliders keep every value within its range; a script must too.
+            for (int i = 0; i < int(values.size()); ++i) {
+                const RandomValueRange range = randomValueRange(i);
+                if (values[std::size_t(i)] < range.min || values[std::size_t(i)] > range.max) {
+                    error = "random value " + std::to_string(i) + " must be from " + std::to_string(range.min) +
+                            " to " + std::to_string(range.max);
+                    return false;
+                }
+            }
+            if (!randomDesignerTotals(values).createEnabled) {
+                error = "the random values cover more than the whole sheet (the designer's Create is disabled)";
+                return false;
+            }
+            RandomSource random = cmd.seed ? RandomSource(*cmd.seed) : RandomSource();
+            m_session.mapFocusLost();
+            createRandomMap(map, palette, values, random, &m_undo);
+            m_session.mapReplaced();
+            m_session.resetHexInfoPanel();
+            break;
+        }
+        case ScriptOp::AddOnAdd:
+            return addAddOnFile(cmd, error);
+        case ScriptOp::AddOnRelocate:
+            if (!relocateAddOn(map, cmd.number, cmd.hexes[0]))
+                return noSuchAddOn(cmd, error);
+            m_session.wholeMapRedrawn();
+            break;
+        case ScriptOp::AddOnClone:
+            if (cloneAddOn(map, cmd.number, cmd.hexes[0]) == 0) {
+                error = "add-on " + std::to_string(cmd.number) +
+                        " cannot be cloned (it does not exist, its number is not below " + std::to_string(CloneLimit) +
+                        ", or the list is full)";
+                return false;
+            }
+            m_session.wholeMapRedrawn();
+            break;
+        case ScriptOp::AddOnDelete:
+            if (!deleteAddOn(map, cmd.number))
+                return noSuchAddOn(cmd, error);
+            m_session.wholeMapRedrawn();
+            break;
+        }
+        return true;
+    }
+
+    bool hasButton(int tool, int n, std::string& error) const
+    {
+        const int count = m_context.palette.GroupCount[std::size_t(groupOfLayer(tool))];
+        if (n <= count)
+            return true;
+        error = "tool " + std::to_string(tool) + " has no graphic " + std::to_string(n) + " in palette " +
+                m_context.palette.CurrentPalette + " (it has " + std::to_string(count) + ")";
+        return false;
+    }
+
+    static bool noSuchAddOn(const ScriptCommand& cmd, std::string& error)
+    {
+        error = "the map has no add-on " + std::to_string(cmd.number);
+        return false;
+    }
+
+    bool addAddOnFile(const ScriptCommand& cmd, std::string& error)
+    {
+        // Add-on pictures are read from the program folder's Add-Ons folder, by name only.
+        const fs::path name = fs::path(cmd.text).filename();
+        if (name.empty() || name.string() != cmd.text) {
+            error = "an add-on is named by its file in the Add-Ons folder, not by a path: " + cmd.text;
+            return false;
+        }
+        const auto file = findFileNoCase(m_context.appFolder / "Add-Ons", cmd.text);
+        if (!file) {
+            error = "The file " + (m_context.appFolder / "Add-Ons" / cmd.text).string() + " does not exist.";
+            return false;
+        }
+        // The picture is not decoded here, so its pixel size stays 0 until the designer's add-on
+        // dialog measures it.
+        AddOnValues values = addOnValuesForFile(file->filename().string(), 0, 0);
+        if (cmd.scale) {
+            values.ScaleX = *cmd.scale;
+            values.ScaleY = *cmd.scale;
+        }
+        const HexPos anchor = cmd.hexes.empty() ? HexPos{0, 0} : cmd.hexes[0];
+        if (addAddOn(m_context.map, values, anchor) == 0) {
+            error = "no room for another add-on";
+            return false;
+        }
+        m_session.wholeMapRedrawn();
+        return true;
+    }
+
+    CliContext& m_context;
+    UndoStore& m_undo;
+    NoRedraw m_view;
+    ScriptInput m_input;
+    EditSession m_session;
+};
+
+}  // namespace
+
+int runEdit(CliContext& context, const std::vector<std::string>& args)
+{
+    EditArgs parsed;
+    std::string reason;
+    if (!parseEditArgs(args, parsed, reason))
+        return usageError(reason + "\n" + EditUsage);
+
+    Bytes scriptBytes;
+    if (!readWholeFile(parsed.script, scriptBytes)) {
+        std::cerr << "tavelin-cli: The file " << parsed.script << " does not exist.\n";
+        return ExitFile;
+    }
+    const ScriptParseResult script =
+        parseEditScript(std::string_view(reinterpret_cast<const char*>(scriptBytes.data()), scriptBytes.size()));
+    if (!script.ok()) {
+        std::cerr << "tavelin-cli: " << parsed.script << ":" << script.errorLine << ": " << script.error << "\n";
+        return ExitUsage;
+    }
+
+    MapReadResult read;
+    const int opened = parsed.in == "new" ? newMapForCli(context) : openMapForCli(context, parsed.in, read);
+    if (opened != ExitOk)
+        return opened;
+
+    SnapshotFolder snapshots;
+    if (snapshots.path().empty()) {
+        std::cerr << "tavelin-cli: no temporary folder for the undo snapshots\n";
+        return ExitFile;
+    }
+    UndoStore undo(snapshots.path(), context.messages);
+    undo.reset(context.map, context.palette);
+    RandomSource random;
+    ScriptRunner runner(context, undo, random);
+    std::string error;
+    int errorLine = 0;
+    if (!runner.run(script.commands, error, errorLine)) {
+        std::cerr << "tavelin-cli: " << parsed.script << ":" << errorLine << ": " << error << "\n";
+        return ExitUsage;
+    }
+    if (!undo.lastWriteError().empty())
+        std::cerr << "tavelin-cli: undo snapshots could not be stored: " << undo.lastWriteError() << "\n";
+
+    // The picture the input carried no longer shows the edited map, and this command cannot draw
+    // one yet, so the map is written without a thumbnail.
+    const std::string writeError = writeMap(parsed.out, context.map, context.palette, {});
+    if (!writeError.empty()) {
+        std::cerr << "tavelin-cli: " << writeError << "\n";
+        return ExitFile;
+    }
+    return ExitOk;
+}
+
+}  // namespace tavelin

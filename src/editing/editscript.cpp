@@ -1,0 +1,327 @@
+#include "editing/editscript.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace tavelin {
+
+namespace {
+
+// Pointer positions are grid columns and rows; anything far off the map is a typing error.
+constexpr int PositionLimit = 1000;
+
+struct Tokens {
+    std::vector<std::string> items;
+    bool unterminatedQuote = false;
+};
+
+Tokens tokenize(std::string_view line)
+{
+    Tokens t;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            const std::size_t end = line.find('"', i + 1);
+            if (end == std::string_view::npos) {
+                t.unterminatedQuote = true;
+                break;
+            }
+            t.items.emplace_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            std::size_t end = i;
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' && line[end] != '#')
+                ++end;
+            t.items.emplace_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return t;
+}
+
+bool toInt(const std::string& text, long long low, long long high, int& out)
+{
+    long long v = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (ec != std::errc() || ptr != end || text.empty() || v < low || v > high)
+        return false;
+    out = int(v);
+    return true;
+}
+
+class LineParser {
+public:
+    LineParser(std::vector<std::string> tokens, ScriptCommand& command) : m_tokens(std::move(tokens)), m_cmd(command) {}
+
+    std::string error;
+
+    bool atEnd() const { return m_at >= m_tokens.size(); }
+    const std::string& peek() const { return m_tokens[m_at]; }
+    std::string take() { return m_tokens[m_at++]; }
+
+    bool number(const char* what, long long low, long long high, int& out)
+    {
+        if (atEnd())
+            return fail(std::string("missing ") + what);
+        const std::string token = take();
+        if (!toInt(token, low, high, out))
+            return fail(std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
+                        std::to_string(high) + ", not \"" + token + "\"");
+        return true;
+    }
+
+    bool hex()
+    {
+        HexPos p;
+        if (!number("column", -PositionLimit, PositionLimit, p.col) ||
+            !number("row", -PositionLimit, PositionLimit, p.row))
+            return false;
+        m_cmd.hexes.push_back(p);
+        return true;
+    }
+
+    // Button and modifier words after a pointer position, in any order.
+    bool flags(bool leftAllowed, bool rightAllowed, bool modifiersAllowed)
+    {
+        while (!atEnd()) {
+            const std::string word = take();
+            if (word == "left" && leftAllowed)
+                m_cmd.button = 1;
+            else if (word == "right" && rightAllowed)
+                m_cmd.button = 2;
+            else if (word == "shift" && modifiersAllowed)
+                m_cmd.modifiers |= 1;
+            else if (word == "ctrl" && modifiersAllowed)
+                m_cmd.modifiers |= 2;
+            else if (word == "alt" && modifiersAllowed)
+                m_cmd.modifiers |= 4;
+            else
+                return fail("unexpected \"" + word + "\"");
+        }
+        return true;
+    }
+
+    bool end()
+    {
+        if (!atEnd())
+            return fail("unexpected \"" + peek() + "\"");
+        return true;
+    }
+
+    bool fail(std::string reason)
+    {
+        if (error.empty())
+            error = std::move(reason);
+        return false;
+    }
+
+private:
+    std::vector<std::string> m_tokens;
+    std::size_t m_at = 1;
+    ScriptCommand& m_cmd;
+};
+
+bool parseRandomValues(const std::string& text, std::array<int, 11>& values)
+{
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::size_t comma = text.find(',', at);
+        const bool last = i + 1 == values.size();
+        if (last != (comma == std::string::npos))
+            return false;
+        const std::string part = text.substr(at, last ? std::string::npos : comma - at);
+        if (!toInt(part, 0, 100, values[i]))
+            return false;
+        at = comma + 1;
+    }
+    return true;
+}
+
+bool parseLine(const std::vector<std::string>& tokens, ScriptCommand& cmd, std::string& error)
+{
+    LineParser p(tokens, cmd);
+    const std::string& word = tokens[0];
+    bool ok = false;
+    auto simple = [&](ScriptOp op) {
+        cmd.op = op;
+        return p.end();
+    };
+    auto oneNumber = [&](ScriptOp op, const char* what, long long low, long long high) {
+        cmd.op = op;
+        return p.number(what, low, high, cmd.number) && p.end();
+    };
+    if (word == "tool") {
+        ok = oneNumber(ScriptOp::Tool, "tool", 0, 12);
+    } else if (word == "graphic") {
+        ok = oneNumber(ScriptOp::Graphic, "graphic", 0, 150);
+    } else if (word == "variant") {
+        ok = oneNumber(ScriptOp::Variant, "variant", 0, 3);
+    } else if (word == "policy") {
+        cmd.op = ScriptOp::Policy;
+        const std::string name = p.atEnd() ? std::string() : p.take();
+        if (name == "manual")
+            cmd.number = 0;
+        else if (name == "random")
+            cmd.number = 1;
+        else if (name == "sequential")
+            cmd.number = 2;
+        else
+            p.fail("policy must be manual, random or sequential");
+        ok = p.error.empty() && p.end();
+    } else if (word == "cf") {
+        ok = oneNumber(ScriptOp::CF, "cf", 0, 150);
+    } else if (word == "height") {
+        ok = oneNumber(ScriptOp::Height, "height", -32768, 32767);
+    } else if (word == "move") {
+        cmd.op = ScriptOp::Move;
+        ok = p.hex() && p.flags(true, false, true);
+    } else if (word == "press") {
+        cmd.op = ScriptOp::Press;
+        cmd.button = 1;
+        ok = p.hex() && p.flags(true, true, true);
+    } else if (word == "release") {
+        cmd.op = ScriptOp::Release;
+        ok = p.hex() && p.end();
+    } else if (word == "drag") {
+        cmd.op = ScriptOp::Drag;
+        cmd.button = 1;
+        ok = p.hex();
+        while (ok && !p.atEnd() && (std::isdigit(static_cast<unsigned char>(p.peek()[0])) || p.peek()[0] == '-'))
+            ok = p.hex();
+        ok = ok && p.flags(false, false, true);
+    } else if (word == "focuslost") {
+        ok = simple(ScriptOp::FocusLost);
+    } else if (word == "undo") {
+        ok = simple(ScriptOp::Undo);
+    } else if (word == "redo") {
+        ok = simple(ScriptOp::Redo);
+    } else if (word == "checkpoint") {
+        ok = simple(ScriptOp::Checkpoint);
+    } else if (word == "mirror") {
+        ok = simple(ScriptOp::Mirror);
+    } else if (word == "flip") {
+        ok = simple(ScriptOp::Flip);
+    } else if (word == "rotate") {
+        ok = simple(ScriptOp::Rotate);
+    } else if (word == "clear") {
+        ok = oneNumber(ScriptOp::Clear, "clear variant", 0, 4);
+    } else if (word == "levelvalue" || word == "waterdepth") {
+        cmd.op = word == "levelvalue" ? ScriptOp::LevelValue : ScriptOp::WaterDepth;
+        ok = p.number("button", 0, 160, cmd.number);
+        if (ok && p.atEnd())
+            ok = p.fail("missing value");
+        if (ok) {
+            cmd.text = p.take();
+            ok = p.end();
+        }
+    } else if (word == "random") {
+        cmd.op = ScriptOp::Random;
+        ok = true;
+        while (ok && !p.atEnd()) {
+            const std::string item = p.take();
+            if (item == "seed" && !cmd.seed) {
+                if (p.atEnd()) {
+                    ok = p.fail("missing seed");
+                    break;
+                }
+                const std::string s = p.take();
+                std::uint64_t seed = 0;
+                const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
+                ok = ec == std::errc() && ptr == s.data() + s.size() && !s.empty();
+                if (!ok)
+                    p.fail("seed must be a whole number, not \"" + s + "\"");
+                cmd.seed = seed;
+            } else if (!cmd.randomValues && !cmd.seed) {
+                std::array<int, 11> values{};
+                ok = parseRandomValues(item, values);
+                if (!ok)
+                    p.fail("random values must be eleven whole numbers 0..100 separated by commas");
+                cmd.randomValues = values;
+            } else {
+                ok = p.fail("unexpected \"" + item + "\"");
+            }
+        }
+    } else if (word == "addon") {
+        const std::string what = p.atEnd() ? std::string() : p.take();
+        if (what == "add") {
+            cmd.op = ScriptOp::AddOnAdd;
+            ok = !p.atEnd() || p.fail("missing add-on file");
+            if (ok)
+                cmd.text = p.take();
+            while (ok && !p.atEnd()) {
+                const std::string option = p.take();
+                if (option == "scale" && !cmd.scale && !p.atEnd()) {
+                    const std::string s = p.take();
+                    double v = 0;
+                    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+                    ok = ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(v) && v > 0 && v <= 100;
+                    if (!ok)
+                        p.fail("scale must be a number above 0 and at most 100, not \"" + s + "\"");
+                    cmd.scale = v;
+                } else if (option == "at" && cmd.hexes.empty()) {
+                    ok = p.hex();
+                } else {
+                    ok = p.fail("unexpected \"" + option + "\"");
+                }
+            }
+        } else if (what == "relocate" || what == "clone") {
+            cmd.op = what == "relocate" ? ScriptOp::AddOnRelocate : ScriptOp::AddOnClone;
+            ok = p.number("add-on", 1, 500, cmd.number) && p.hex() && p.end();
+        } else if (what == "delete") {
+            ok = oneNumber(ScriptOp::AddOnDelete, "add-on", 1, 500);
+        } else {
+            ok = p.fail("addon needs add, relocate, clone or delete");
+        }
+    } else {
+        p.fail("unknown command \"" + word + "\"");
+    }
+    if (!ok)
+        error = p.error.empty() ? "cannot parse the line" : p.error;
+    return ok;
+}
+
+}  // namespace
+
+ScriptParseResult parseEditScript(std::string_view script)
+{
+    ScriptParseResult result;
+    int lineNumber = 0;
+    std::size_t at = 0;
+    while (at <= script.size()) {
+        const std::size_t end = std::min(script.find('\n', at), script.size());
+        const std::string_view line = script.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        const Tokens tokens = tokenize(line);
+        if (tokens.unterminatedQuote) {
+            result.errorLine = lineNumber;
+            result.error = "a quoted text is not closed";
+            return result;
+        }
+        if (tokens.items.empty()) {
+            if (end == script.size())
+                break;
+            continue;
+        }
+        ScriptCommand cmd;
+        cmd.line = lineNumber;
+        if (!parseLine(tokens.items, cmd, result.error)) {
+            result.errorLine = lineNumber;
+            return result;
+        }
+        result.commands.push_back(std::move(cmd));
+        if (end == script.size())
+            break;
+    }
+    return result;
+}
+
+}  // namespace tavelin
