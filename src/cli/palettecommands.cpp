@@ -6,6 +6,15 @@
 
 #include <iostream>
 
+#ifdef KORVANE_CLI_PICTURES
+#include "cli/palettepictures.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <memory>
+#endif
+
 namespace tavelin {
 
 namespace {
@@ -98,7 +107,27 @@ int runPalette(CliContext& context, const std::vector<std::string>& args)
         std::cout << paletteToJson(context.palette);
         return ExitOk;
     }
-    return usageError("usage: palette list | palette dump NAME");
+    const bool check = args.size() == 2 && args[0] == "check";
+    const bool sheet = args.size() == 4 && args[0] == "sheet" && args[2] == "-o";
+    if (check || sheet) {
+#ifdef KORVANE_CLI_PICTURES
+        // Pictures and text need a GUI application; without a display it runs offscreen.
+        int argc = 1;
+        char program[] = "tavelin-cli";
+        char* argv[] = {program, nullptr};
+        std::unique_ptr<QGuiApplication> application;
+        if (!QCoreApplication::instance()) {
+            if (!std::getenv("QT_QPA_PLATFORM"))
+                setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            application = std::make_unique<QGuiApplication>(argc, argv);
+        }
+        return check ? runPaletteCheck(context, args[1]) : runPaletteSheet(context, args[1], args[3]);
+#else
+        std::cerr << "tavelin-cli: this build has no picture support\n";
+        return ExitFile;
+#endif
+    }
+    return usageError("usage: palette list | palette dump NAME | palette check NAME | palette sheet NAME -o OUT.png");
 }
 
 } // namespace tavelin

@@ -1,0 +1,172 @@
+#include "platform/colourquantiser.h"
+#include "platform/giffile.h"
+#include "platform/hexpicture.h"
+#include "platform/imagefiles.h"
+#include "platform/keycolour.h"
+#include "support/tempfolder.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+namespace tavelin {
+namespace {
+
+QImage decodeGif(const Bytes& bytes)
+{
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "GIF");
+    return reader.read().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(HexPicture, PixelsOfTheHex)
+{
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {143, 143, true}, {15, 143, true},  {14, 143, false}, {271, 143, true}, {272, 143, false},
+        {143, 32, true},  {143, 31, false}, {143, 254, true}, {143, 255, false}, {79, 32, true},
+        {78, 32, false},  {207, 32, true},  {208, 32, false}, {79, 254, true},  {0, 0, false},
+        {48, 88, true},   {47, 87, false},  {286, 286, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isInsideHexPicture(c.x, c.y), c.inside) << c.x << "," << c.y;
+}
+
+// A mirrored or flipped graphic must cover exactly the same pixels, or variants would grow fringes.
+TEST(HexPicture, ShapeIsSymmetricAndMatchesTheMask)
+{
+    const QImage mask = makeHexMask();
+    ASSERT_EQ(mask.size(), QSize(HexPictureSize, HexPictureSize));
+    int inside = 0;
+    for (int y = 0; y < HexPictureSize; ++y)
+        for (int x = 0; x < HexPictureSize; ++x) {
+            const bool in = isInsideHexPicture(x, y);
+            inside += in;
+            ASSERT_EQ(in, isInsideHexPicture(286 - x, y));
+            ASSERT_EQ(in, isInsideHexPicture(x, 286 - y));
+            ASSERT_EQ(mask.pixel(x, y), in ? qRgb(255, 255, 255) : KeyColour);
+        }
+    // About the area of a 256 x 222 hex (3/4 of the bounding box).
+    EXPECT_NEAR(inside, 0.75 * 257 * 223, 300);
+}
+
+TEST(HexPicture, SideMidpointsLieOnTheSides)
+{
+    const QPointF centre = hexCentre();
+    for (int side = 1; side <= 6; ++side) {
+        const QPointF m = hexSideMidpoint(side);
+        const QPointF d = m - centre;
+        EXPECT_NEAR(std::hypot(d.x(), d.y()), 111.0, 0.5) << side;
+        // Just inside the midpoint is in the hex, just outside is not.
+        const QPointF in = m + 2 * hexSideInward(side), out = m - 2 * hexSideInward(side);
+        EXPECT_TRUE(isInsideHexPicture(int(in.x()), int(in.y()))) << side;
+        EXPECT_FALSE(isInsideHexPicture(int(out.x()), int(out.y()))) << side;
+    }
+    EXPECT_EQ(hexSideMidpoint(1), QPointF(143.5, 32.5));
+    EXPECT_EQ(hexSideMidpoint(4), QPointF(143.5, 254.5));
+}
+
+QImage gradientWithKey()
+{
+    QImage image(300, 200, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 255 / 299, y * 255 / 199, (x + y) * 255 / 498));
+    for (int y = 50; y < 80; ++y)
+        for (int x = 0; x < 300; ++x)
+            image.setPixel(x, y, KeyColour);
+    // Colours one step from the key must never become the key.
+    image.setPixel(10, 10, qRgb(254, 0, 255));
+    image.setPixel(11, 10, qRgb(255, 1, 255));
+    image.setPixel(12, 10, qRgb(255, 0, 254));
+    return image;
+}
+
+TEST(Gif, FewColoursRoundTripExactly)
+{
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(KeyColour);
+    for (int y = 5; y < 25; ++y)
+        for (int x = 5; x < 35; ++x)
+            image.setPixel(x, y, qRgb((x % 10) * 20, (y % 10) * 20, 100));
+    const QImage back = decodeGif(encodeGif(image));
+    ASSERT_EQ(back.size(), image.size());
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(back.pixel(x, y), image.pixel(x, y)) << x << "," << y;
+}
+
+TEST(Gif, ManyColoursKeepTheKeyExactAndNothingElseBecomesIt)
+{
+    const QImage image = gradientWithKey();
+    const Bytes bytes = encodeGif(image);
+    ASSERT_FALSE(bytes.empty());
+    const QImage back = decodeGif(bytes);
+    ASSERT_EQ(back.size(), image.size());
+    double error = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = back.pixel(x, y);
+            ASSERT_EQ(isKeyColour(a), isKeyColour(b)) << x << "," << y;
+            error += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    // A fair approximation: on average a few steps per channel.
+    EXPECT_LT(error / (3.0 * image.width() * image.height()), 6.0);
+    // The same picture always gives the same bytes.
+    EXPECT_EQ(encodeGif(image), bytes);
+    const IndexedPicture indexed = quantisePicture(image);
+    EXPECT_LE(indexed.colours.size(), 256u);
+    EXPECT_EQ(indexed.colours[0], KeyColour);
+}
+
+TEST(Gif, WriteIsAtomicAndReportsFailure)
+{
+    test::TempFolder folder;
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(qRgb(10, 20, 30));
+    EXPECT_EQ(writeGif(folder / "a.gif", image), "");
+    const PictureReadResult read = readPicture(folder / "a.gif");
+    ASSERT_EQ(read.status, PictureReadStatus::Ok);
+    EXPECT_EQ(read.image.pixel(3, 3), qRgb(10, 20, 30));
+    EXPECT_NE(writeGif(folder / "no-such-folder" / "a.gif", image), "");
+    EXPECT_NE(writeGif(folder / "b.gif", QImage()), "");
+    EXPECT_FALSE(std::filesystem::exists(folder / "b.gif"));
+}
+
+TEST(Pictures, MissingAndUndecodableAreToldApart)
+{
+    test::TempFolder folder;
+    EXPECT_EQ(readPicture(folder / "none.gif").status, PictureReadStatus::Missing);
+    folder.write("bad.gif", "GIF89a but not really a picture");
+    EXPECT_EQ(readPicture(folder / "bad.gif").status, PictureReadStatus::Undecodable);
+    QImage image(5, 4, QImage::Format_ARGB32);
+    image.fill(qRgb(1, 2, 3));
+    EXPECT_EQ(writePicture(folder / "p.png", image, "PNG"), "");
+    const PictureReadResult read = readPicture(folder / "p.png");
+    ASSERT_EQ(read.status, PictureReadStatus::Ok);
+    EXPECT_EQ(read.image.size(), QSize(5, 4));
+    EXPECT_NE(writePicture(folder / "missing" / "p.png", image, "PNG"), "");
+}
+
+TEST(KeyColour, BecomesTransparentOnce)
+{
+    QImage image(3, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, KeyColour);
+    image.setPixel(1, 0, qRgb(254, 0, 255));
+    image.setPixel(2, 0, qRgba(255, 0, 255, 0)); // a GIF's transparent magenta
+    const QImage alpha = keyColourToAlpha(image);
+    EXPECT_EQ(alpha.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(qAlpha(alpha.pixel(0, 0)), 0);
+    EXPECT_EQ(alpha.pixel(1, 0), qRgb(254, 0, 255));
+    EXPECT_EQ(qAlpha(alpha.pixel(2, 0)), 0);
+    EXPECT_TRUE(keyColourToAlpha(QImage()).isNull());
+}
+
+} // namespace
+} // namespace tavelin
