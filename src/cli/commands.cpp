@@ -25,6 +25,10 @@ Commands:
   convert IN OUT           write IN again in the current map file layout
   palette list             the palettes as the Choose Palette list shows them
   palette dump NAME        the palette tables (bases included) as JSON
+  palette check NAME       load every picture of NAME; report missing, undecodable or wrongly
+                           drawn pictures (exit 0 only when clean)
+  palette sheet NAME -o OUT.png
+                           a contact sheet of every graphic of NAME with its data
   edit IN -o OUT --script FILE
                            run an edit script on IN (or `new`) and write OUT
   random -o OUT.vrx [--values V0,...,V10 | --lucky] [--seed N]
