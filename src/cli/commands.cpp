@@ -29,8 +29,9 @@ Commands:
                            drawn pictures (exit 0 only when clean)
   palette sheet NAME -o OUT.png
                            a contact sheet of every graphic of NAME with its data
-  edit IN -o OUT --script FILE
-                           run an edit script on IN (or `new`) and write OUT
+  edit IN -o OUT --script FILE [--palette NAME]
+                           run an edit script on IN (or `new`: a new map, with the start-up
+                           palette or NAME) and write OUT
   random -o OUT.vrx [--values V0,...,V10 | --lucky] [--seed N]
                            a random map; the same seed gives the same map
   transform IN -o OUT --mirror|--flip|--rotate

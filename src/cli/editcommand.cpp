@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* EditUsage = "usage: edit IN -o OUT --script FILE";
+constexpr const char* EditUsage = "usage: edit IN -o OUT --script FILE [--palette NAME]";
 
 // The answers a script gives to the input boxes of a right-click on a level or depth button.
 class ScriptInput final : public InputSink {
@@ -63,19 +63,19 @@ private:
 };
 
 struct EditArgs {
-    std::string in, out, script;
+    std::string in, out, script, palette;
 };
 
 bool parseEditArgs(const std::vector<std::string>& args, EditArgs& parsed, std::string& reason)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-o" || a == "--script") {
+        if (a == "-o" || a == "--script" || a == "--palette") {
             if (i + 1 >= args.size()) {
-                reason = a + " needs a file";
+                reason = a + (a == "--palette" ? " needs a palette name" : " needs a file");
                 return false;
             }
-            (a == "-o" ? parsed.out : parsed.script) = args[++i];
+            (a == "-o" ? parsed.out : a == "--script" ? parsed.script : parsed.palette) = args[++i];
         } else if (parsed.in.empty()) {
             parsed.in = a;
         } else {
@@ -87,15 +87,20 @@ bool parseEditArgs(const std::vector<std::string>& args, EditArgs& parsed, std::
         reason = "edit needs IN, -o OUT and --script FILE";
         return false;
     }
+    if (!parsed.palette.empty() && parsed.in != "new") {
+        reason = "--palette chooses the palette of a new map only";
+        return false;
+    }
     return true;
 }
 
 // A new map as start-up makes it: the start-up palette (Basic when it is not installed), cleared
-// cells and the new-map properties of the settings file.
-int newMapForCli(CliContext& context)
+// cells and the new-map properties of the settings file. A palette named on the command line is
+// used instead of the start-up palette, and must be installed.
+int newMapForCli(CliContext& context, const std::string& palette)
 {
-    std::string name = context.startupPalette();
-    if (!findPathNoCase(context.palettesFolder, name + "/" + PaletteIndexFileName))
+    std::string name = palette.empty() ? context.startupPalette() : palette;
+    if (palette.empty() && !findPathNoCase(context.palettesFolder, name + "/" + PaletteIndexFileName))
         name = "Basic";
     if (!context.loadPalette(name, 0))
         return ExitFile;
@@ -343,7 +348,7 @@ int runEdit(CliContext& context, const std::vector<std::string>& args)
     }
 
     MapReadResult read;
-    const int opened = parsed.in == "new" ? newMapForCli(context) : openMapForCli(context, parsed.in, read);
+    const int opened = parsed.in == "new" ? newMapForCli(context, parsed.palette) : openMapForCli(context, parsed.in, read);
     if (opened != ExitOk)
         return opened;
 

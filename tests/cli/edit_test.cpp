@@ -202,5 +202,24 @@ TEST_F(EditCliTest, UsageAndFileErrors)
     EXPECT_FALSE(std::filesystem::exists(home / "x.vrx"));
 }
 
+TEST_F(EditCliTest, ANewMapCanStartWithAnotherPalette)
+{
+    // Feature 25 exists in Advanced (30 a group) but not in Basic (12).
+    const auto scriptFile = home.write("adv.txt", "tool 3\ngraphic 25\npress 2 2 left\n");
+    const auto r = cli({"edit", "new", "-o", (home / "adv.vrx").string(), "--script", scriptFile.string(),
+                        "--palette", "Advanced"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json map = dump("adv.vrx");
+    EXPECT_EQ(map["CurrentPalette"].text, "Advanced");
+    EXPECT_EQ(field(map, 2, 2, "Feature"), 25);
+
+    EXPECT_EQ(edit("new", "tool 3\ngraphic 25\npress 2 2 left\n", "basic.vrx").status, 1);  // Basic lacks it
+    EXPECT_EQ(cli({"edit", "new", "-o", (home / "x.vrx").string(), "--script", scriptFile.string(), "--palette",
+                   "Nowhere"}).status, 2);
+    EXPECT_EQ(cli({"edit", (home / "adv.vrx").string(), "-o", (home / "x.vrx").string(), "--script",
+                   scriptFile.string(), "--palette", "Basic"}).status, 1);  // only for new maps
+    EXPECT_FALSE(std::filesystem::exists(home / "x.vrx"));
+}
+
 }  // namespace
 }  // namespace tavelin
