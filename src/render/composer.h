@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+
+#include <compare>
+#include <map>
+
+class QPainter;
+
+namespace tavelin {
+
+class GraphicsStore;
+struct AddOnRecord;
+
+// Where ComposeGraphic finds a picture: kinds 0..8 are the layers' graphics (path layers by slot,
+// layers 4 and 5 both from the Paths group), 9..11 the side edge pictures by side, 12 and 13 an
+// add-on image, 99 the wall button picture, and anything else the hex mask.
+namespace GraphicKind {
+inline constexpr int Terrain = 0;
+inline constexpr int Water = 1;
+inline constexpr int Natural = 2;
+inline constexpr int Features = 3;
+inline constexpr int LowerPaths = 4;
+inline constexpr int UpperPaths = 5;
+inline constexpr int Details = 6;
+inline constexpr int Walls = 7;
+inline constexpr int Levels = 8;
+inline constexpr int CliffSide = 9;
+inline constexpr int BankSide = 10;
+inline constexpr int WallSide = 11;
+inline constexpr int AddOnFitted = 12;
+inline constexpr int AddOnPainted = 13;
+inline constexpr int WallButton = 99;
+inline constexpr int HexMask = 100;
+}  // namespace GraphicKind
+
+// The picture of a graphic. A layer value without a holder in the store (a number beyond the
+// loaded palette) gives the missing-graphic picture; a holder without a picture, a missing side
+// picture, add-on picture or wall button picture gives nullptr.
+const QImage* graphicPicture(const GraphicsStore& store, int kind, int number);
+
+// The hex mask in the store's form: white inside the hex, transparent outside.
+const QImage& hexMaskPicture();
+
+// Scaled pictures in each variant, made once and then only copied. Keyed by the picture's identity
+// (QImage::cacheKey, which changes whenever a holder gets a new picture), the size and the variant.
+class CompositionCache {
+public:
+    // The picture scaled to `size` in `variant` (0 as drawn, 1 mirrored, 2 flipped, 3 both).
+    QImage compose(const QImage& picture, QSize size, int variant);
+    void clear() { m_items.clear(); }
+    std::size_t size() const { return m_items.size(); }
+
+private:
+    struct Key {
+        qint64 picture;
+        int width, height, variant;
+        auto operator<=>(const Key&) const = default;
+    };
+    std::map<Key, QImage> m_items;
+};
+
+// Copies a picture onto the target with its transparent (key-coloured) pixels left out.
+void TransparentBlit(QImage& target, const QImage& picture, QPoint at);
+
+// Paints a graphic into the rectangle (x, y, w, h) of the target, over what is there. A negative w
+// mirrors and a negative h flips; a non-zero x or y is then first reduced by 1, so that a mirrored
+// paint given as x = S, w = -S covers exactly columns S - 1 down to 0. For variant v into a square
+// of side S pass x = S if bit 0 of v is set (else 0), y = S if bit 1 is set (else 0), w = -S or S,
+// h = -S or S.
+void ComposeGraphic(QImage& target, const GraphicsStore& store, int kind, int number, int x, int y, int w, int h,
+                    CompositionCache* cache = nullptr);
+
+// An add-on picture fitted into a w x h rectangle with its shape (image size times |ScaleX|,
+// |ScaleY|) kept and centred the other way, mirrored for a negative ScaleX and flipped for a
+// negative ScaleY (the add-on previews). The target is cleared first.
+void composeAddOnFitted(QImage& target, const QImage& picture, const AddOnRecord& record, QSize box);
+
+}  // namespace tavelin

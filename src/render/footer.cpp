@@ -1,0 +1,191 @@
+#include "render/footer.h"
+
+#include "model/mapmodel.h"
+#include "model/numbers.h"
+#include "model/programinfo.h"
+#include "palette/graphicsstore.h"
+#include "render/scaling.h"
+#include "render/textstyle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdlib>
+
+namespace tavelin {
+
+namespace {
+
+QImage drawLogo()
+{
+    QImage logo = makeCanvas(QSize(353, 51), Qt::transparent);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(38, 78, 44));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 352, 50), 9, 9);
+    // A small flat-topped hex as the mark.
+    QPainterPath hex;
+    const double cx = 30, cy = 25.5, r = 17;
+    hex.moveTo(cx - r / 2, cy - r * 0.866);
+    hex.lineTo(cx + r / 2, cy - r * 0.866);
+    hex.lineTo(cx + r, cy);
+    hex.lineTo(cx + r / 2, cy + r * 0.866);
+    hex.lineTo(cx - r / 2, cy + r * 0.866);
+    hex.lineTo(cx - r, cy);
+    hex.closeSubpath();
+    painter.setBrush(QColor(179, 255, 179));
+    painter.drawPath(hex);
+    QFont font(MapFontFamily);
+    font.setPixelSize(30);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(58, 0, 290, 51), Qt::AlignVCenter | Qt::AlignLeft, "KORVANE MAP");
+    return logo;
+}
+
+QFont creditFont(int d)
+{
+    return canvasFont(14.0 / d, false);
+}
+
+QFont titleFont(const MapProperties& p, int d)
+{
+    const int code = p.TextStyles[0].SizeCode;
+    return canvasFont(canvasPointSize(titlePoints(code), d), code > 0);
+}
+
+QFont noteFont(int d)
+{
+    return canvasFont(22.0 / d, false);
+}
+
+// Prints text in `colour` after four prints in `outline` moved diagonally by e pixels.
+void printDiagonalOutlined(QPainter& painter, QPointF at, const QString& text, QColor colour, QColor outline, int e)
+{
+    painter.setPen(outline);
+    for (const QPointF& move : {QPointF(-e, -e), QPointF(-e, e), QPointF(e, -e), QPointF(e, e)})
+        printText(painter, at + move, text);
+    painter.setPen(colour);
+    printText(painter, at, text);
+}
+
+}  // namespace
+
+const QImage& largeLogo()
+{
+    static const QImage logo = drawLogo();
+    return logo;
+}
+
+const QImage& smallLogo()
+{
+    static const QImage logo = scalePicture(largeLogo(), QSize(177, 26));
+    return logo;
+}
+
+const QImage& footerLogo(const GraphicsStore* store, int reduction)
+{
+    if (reduction == 2) {
+        if (store && !store->smallLogo().isNull())
+            return store->smallLogo();
+        return smallLogo();
+    }
+    if (store && !store->largeLogo().isNull())
+        return store->largeLogo();
+    return largeLogo();
+}
+
+std::string creditLineText()
+{
+    return std::string("Map drawn with ") + ProgramTitle + " " + VersionTag();
+}
+
+std::string titleLineText(const MapProperties& p)
+{
+    // Credits typed on several lines are printed as one line.
+    std::string credits = p.MapCredits;
+    for (std::size_t at; (at = credits.find_first_of("\r\n")) != std::string::npos;) {
+        const std::size_t end = credits.find_first_not_of("\r\n", at);
+        credits.replace(at, (end == std::string::npos ? credits.size() : end) - at, "  ");
+    }
+    std::string line = p.MapTitle;
+    if (!trimmed(p.MapTitle).empty() && !trimmed(credits).empty())
+        line += "    \u2014    ";
+    return line + credits;
+}
+
+std::string baseElevationText(int baseElevation)
+{
+    return std::string("Base Map Elevation = ") + (baseElevation < 0 ? "Sublevel" : "Level") + " " +
+           std::to_string(std::abs(baseElevation)) + ", unless otherwise noted";
+}
+
+FooterLayout footerLayout(const MapProperties& p, const LargeWindow& window, bool titleFlag, int baseElevation,
+                          const GraphicsStore* store)
+{
+    const int d = window.reduction;
+    FooterLayout layout;
+    // Positions are worked out in full-image pixels and then moved into the window, so a quarter
+    // render shows exactly its part of the footer.
+    const int x0 = int(nearest(38.4 / d)), y0 = int(nearest(3691.86 / d));
+    layout.logo = &footerLogo(store, d);
+    layout.logoAt = window.toCanvas(QPoint(x0, y0));
+    const double x1 = x0 + 1.05 * layout.logo->width();
+    const double y1 = double(nearest(y0 + 26.0 / d));
+
+    double g = textHeight(creditFont(d), "X") / 2;
+    const QFont title = titleFont(p, d);
+    if (!titleLineText(p).empty() && titleFlag) {
+        layout.printTitle = true;
+        g += textHeight(title, "X") / 2;
+        layout.titleAt = window.toCanvas(QPointF(x1, y1 - g));
+        g -= 0.9 * textHeight(title, "X");
+    }
+    layout.creditAt = window.toCanvas(QPointF(x1, y1 - g));
+    if (baseElevation != 0) {
+        const double width = textWidth(noteFont(d), qtext(baseElevationText(baseElevation)));
+        layout.noteAt = window.toCanvas(QPointF(double(nearest(x0 + (3073.0 - 70) / d - width)), y1));
+    }
+    return layout;
+}
+
+void drawFooter(QPainter& painter, const MapProperties& p, const LargeWindow& window, bool footerFlag, bool titleFlag,
+                int baseElevation, const GraphicsStore* store)
+{
+    const int d = window.reduction;
+    const int e = 3 - d;
+    const FooterLayout layout = footerLayout(p, window, titleFlag, baseElevation, store);
+    if (footerFlag)
+        painter.drawImage(layout.logoAt, *layout.logo);
+
+    QColor lastColour = Qt::black;
+    if (layout.printTitle) {
+        const TextStyle& style = p.TextStyles[0];
+        painter.setFont(titleFont(p, d));
+        const QString text = qtext(titleLineText(p));
+        if (style.TextType == 1) {
+            printDiagonalOutlined(painter, layout.titleAt, text, Qt::black, Qt::white, e);
+            lastColour = Qt::black;
+        } else if (style.TextType == 2) {
+            printDiagonalOutlined(painter, layout.titleAt, text, Qt::white, Qt::black, e);
+            lastColour = Qt::white;
+        } else {
+            lastColour = colourOf(style.Color);
+            painter.setPen(lastColour);
+            printText(painter, layout.titleAt, text);
+        }
+    }
+    if (footerFlag) {
+        painter.setFont(creditFont(d));
+        painter.setPen(lastColour);
+        printText(painter, layout.creditAt, qtext(creditLineText()));
+    }
+    if (baseElevation != 0) {
+        painter.setFont(noteFont(d));
+        printDiagonalOutlined(painter, layout.noteAt, qtext(baseElevationText(baseElevation)), Qt::black, Qt::white, e);
+    }
+}
+
+}  // namespace tavelin

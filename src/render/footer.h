@@ -1,0 +1,54 @@
+#pragma once
+
+#include "render/geometry.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+
+#include <string>
+
+class QPainter;
+
+namespace tavelin {
+
+struct MapProperties;
+
+class GraphicsStore;
+
+// Built-in logos for a program folder without its own: 353 x 51 and 177 x 26, transparent around
+// the badge.
+const QImage& largeLogo();
+const QImage& smallLogo();
+
+// The logo a render at reduction D shows: the small one at half resolution, the large one
+// otherwise; the program folder's (held by the store) when it has them.
+const QImage& footerLogo(const GraphicsStore* store, int reduction);
+
+// The maker's notice printed beside the logo.
+std::string creditLineText();
+
+// The title line: the title, the credits after "    —    " when both are there, or either alone.
+std::string titleLineText(const MapProperties& properties);
+
+// "Base Map Elevation = Level 2, unless otherwise noted" (or "Sublevel" below 0).
+std::string baseElevationText(int baseElevation);
+
+// Where the footer's pieces stand on the canvas of a render window.
+struct FooterLayout {
+    QPoint logoAt;  // top-left of the logo
+    const QImage* logo = nullptr;
+    QPointF titleAt;   // top-left of the title line
+    QPointF creditAt;  // top-left of the credit line
+    QPointF noteAt;    // top-left of the base-elevation note
+    bool printTitle = false;
+};
+FooterLayout footerLayout(const MapProperties& properties, const LargeWindow& window, bool titleFlag, int baseElevation,
+                          const GraphicsStore* store = nullptr);
+
+// The footer in the lower left corner of the full image: the logo and the credit line (footer
+// flag), the title line (title flag) and the base-elevation note (whenever it is not 0).
+void drawFooter(QPainter& painter, const MapProperties& properties, const LargeWindow& window, bool footerFlag,
+                bool titleFlag, int baseElevation, const GraphicsStore* store = nullptr);
+
+}  // namespace tavelin

@@ -1,0 +1,209 @@
+#include "render/hexlines.h"
+
+#include "model/mapmodel.h"
+#include "model/numbers.h"
+#include "render/textstyle.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace tavelin {
+
+namespace {
+
+// The dash patterns of the classic 1-pixel pen styles 2..5, in pixels on and off.
+const std::vector<int>& dashPattern(int lineType)
+{
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
+    switch (lineType) {
+    case 2:
+        return dash;
+    case 3:
+        return dot;
+    case 4:
+        return dashDot;
+    default:
+        return dashDotDot;
+    }
+}
+
+// A 1-pixel line in a dash pattern, drawn pixel by pixel along its longer direction from `from` up
+// to (not including) `to`, both in full-image pixels. The pattern runs on from `position`, so it
+// continues around the corners of a hex; and because every pixel is found in full-image
+// coordinates, a render window shows exactly the pixels the whole image has there.
+class PatternLine {
+public:
+    PatternLine(QImage& canvas, const LargeWindow& window, QRgb colour, const std::vector<int>& pattern)
+        : m_canvas(canvas), m_window(window), m_colour(colour), m_pattern(pattern)
+    {
+        for (int run : pattern)
+            m_period += run;
+    }
+
+    void start() { m_position = 0; }
+
+    void segment(QPoint from, QPoint to)
+    {
+        const int dx = std::abs(to.x() - from.x()), sx = from.x() < to.x() ? 1 : -1;
+        const int dy = -std::abs(to.y() - from.y()), sy = from.y() < to.y() ? 1 : -1;
+        int error = dx + dy;
+        for (QPoint p = from; p != to;) {
+            if (on())
+                plot(p);
+            ++m_position;
+            const int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                p.rx() += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                p.ry() += sy;
+            }
+        }
+    }
+
+private:
+    bool on() const
+    {
+        int at = m_position % m_period;
+        for (std::size_t i = 0; i < m_pattern.size(); ++i) {
+            if (at < m_pattern[i])
+                return i % 2 == 0;
+            at -= m_pattern[i];
+        }
+        return false;
+    }
+    void plot(QPoint image)
+    {
+        const int x = image.x() - m_window.startX, y = image.y() - m_window.startY;
+        if (x >= 0 && y >= 0 && x < m_canvas.width() && y < m_canvas.height())
+            reinterpret_cast<QRgb*>(m_canvas.scanLine(y))[x] = m_colour;
+    }
+
+    QImage& m_canvas;
+    const LargeWindow& m_window;
+    QRgb m_colour;
+    const std::vector<int>& m_pattern;
+    int m_period = 0;
+    int m_position = 0;
+};
+
+QPen solidPen(QColor colour, int width)
+{
+    QPen pen(colour);
+    pen.setWidth(std::max(width, 1));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+QPen markerPen(QColor colour, int width)
+{
+    QPen pen(colour);
+    pen.setWidth(std::max(width, 1));
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
+}
+
+// The line-of-sight markers of the hex centred at (x, y) on the canvas.
+void drawMarkers(QPainter& painter, int x, int y, int d, const LineOfSightMarkers& markers)
+{
+    if (markers.WhiteLOSSize < 0) {
+        painter.setPen(markerPen(Qt::white, int(nearest(std::abs(markers.WhiteLOSSize) / double(d) + 0.25))));
+        painter.drawPoint(x, y);
+    }
+    const int width = int(nearest(markers.HexLOSSize / double(d) + 0.25));
+    if (markers.HexLOSType == 1) {
+        painter.setPen(markerPen(Qt::black, width));
+        painter.drawPoint(x, y);
+    } else if (markers.HexLOSType == 2) {
+        painter.setPen(markerPen(Qt::black, width));
+        const double upLeft = 3 + (markers.HexLOSSize + 7) / double(d);
+        const double downRight = 1 + (markers.HexLOSSize + 9) / double(d);
+        painter.drawLine(QPointF(x, y - upLeft), QPointF(x, y + downRight));
+        painter.drawLine(QPointF(x - upLeft, y), QPointF(x + downRight, y));
+    }
+}
+
+// Half width and half height of a hex's outline at reduction D.
+int halfWidth(int d)
+{
+    return int(nearest(128.0 / d));
+}
+int halfHeight(int d)
+{
+    return int(nearest(111.0 / d - 0.2));
+}
+
+// Calls `visit` with the centre of every hex that can reach the window, in full-image pixels:
+// all hex centres, border hexes included.
+template <typename Visit> void forHexCentres(const LargeWindow& window, Visit visit)
+{
+    const int d = window.reduction;
+    const int hw = int(nearest(double(FullHexWidth) / d));
+    const int hh = int(nearest(double(FullHexHeight) / d));
+    const int step = int(nearest(hw * 0.75));
+    int shift = 0;
+    for (int x = 0; x - window.startX <= window.width + hw; x += step) {
+        if (x - window.startX >= -hw) {
+            for (int y = 0; y - window.startY <= window.height + 223; y += hh) {
+                const int centreY = int(nearest(y - hh / 2.0 * shift - 0.2));
+                if (centreY - window.startY >= -hh)
+                    visit(x, centreY);
+            }
+        }
+        shift = 1 - shift;
+    }
+}
+
+}  // namespace
+
+void drawBackHex(QPainter& painter, int x, int y, int reduction, const LineOfSightMarkers& markers)
+{
+    const int a = halfWidth(reduction), b = halfHeight(reduction);
+    const QPointF side[4] = {{x - a / 2.0, double(y - b)},
+                             {x + a / 2.0, double(y - b)},
+                             {double(x + a), double(y)},
+                             {x + a / 2.0, double(y + b)}};
+    painter.drawPolyline(side, 4);
+    const QPen saved = painter.pen();
+    drawMarkers(painter, x, y, reduction, markers);
+    painter.setPen(saved);
+}
+
+void DrawLargeHexLines(QImage& canvas, const MapProperties& properties, const LineOfSightMarkers& markers,
+                       const LargeWindow& window)
+{
+    const int type = properties.HexLineType;
+    if (type == 0)
+        return;
+    const int d = window.reduction;
+    const QColor colour = colourOf(properties.HexLineColor);
+    if (type == 1) {
+        QPainter painter(&canvas);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(solidPen(colour, int(nearest(properties.HexLineWidth / double(d)))));
+        forHexCentres(window,
+                      [&](int x, int y) { drawBackHex(painter, x - window.startX, y - window.startY, d, markers); });
+        return;
+    }
+    // Patterned lines first, then the markers over them (they never meet: the markers stand at the
+    // hex centres, the lines on the hex sides).
+    const int a = halfWidth(d), b = halfHeight(d);
+    PatternLine line(canvas, window, colour.rgb(), dashPattern(type));
+    forHexCentres(window, [&](int x, int y) {
+        line.start();
+        line.segment({x - a / 2, y - b}, {x + a / 2, y - b});
+        line.segment({x + a / 2, y - b}, {x + a, y});
+        line.segment({x + a, y}, {x + a / 2, y + b});
+    });
+    QPainter painter(&canvas);
+    forHexCentres(window,
+                  [&](int x, int y) { drawMarkers(painter, x - window.startX, y - window.startY, d, markers); });
+}
+
+}  // namespace tavelin

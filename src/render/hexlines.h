@@ -1,0 +1,28 @@
+#pragma once
+
+#include "render/geometry.h"
+
+class QImage;
+class QPainter;
+
+namespace tavelin {
+
+struct MapProperties;
+
+// The line-of-sight marker at every hex centre (settings, not stored with the map).
+struct LineOfSightMarkers {
+    int HexLOSType = 0;    // 0 none, 1 black dot, 2 black cross
+    int HexLOSSize = 5;    // black marker size in pixels at full resolution
+    int WhiteLOSSize = 9;  // white dot size; negative when the white dot behind the marker is on
+};
+
+// Hex outlines in the map's line type, colour and width, and the line-of-sight markers, over a
+// render window's canvas. Nothing at all, markers included, when HexLineType is 0.
+void DrawLargeHexLines(QImage& canvas, const MapProperties& properties, const LineOfSightMarkers& markers,
+                       const LargeWindow& window);
+
+// The top and the two right-hand sides of the hex centred at (x, y) on the canvas (its neighbours
+// draw the rest) with the painter's pen, then its markers.
+void drawBackHex(QPainter& painter, int x, int y, int reduction, const LineOfSightMarkers& markers);
+
+}  // namespace tavelin

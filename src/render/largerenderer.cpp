@@ -1,0 +1,97 @@
+#include "render/largerenderer.h"
+
+#include "model/mapmodel.h"
+#include "model/numbers.h"
+#include "palette/graphicsstore.h"
+#include "render/background.h"
+#include "render/footer.h"
+#include "render/textstyle.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace tavelin {
+
+LargeWindow previewWindow(int view)
+{
+    switch (view) {
+    case 0:
+        return {0, 0, HalfMapWidth, HalfMapHeight, 1};
+    case 1:
+        return {QuarterSplitX, 0, HalfMapWidth, HalfMapHeight, 1};
+    case 2:
+        return {0, QuarterSplitY, HalfMapWidth, HalfMapHeight, 1};
+    case 3:
+        return {QuarterSplitX, QuarterSplitY, HalfMapWidth, HalfMapHeight, 1};
+    default:
+        return {0, 0, HalfMapWidth, HalfMapHeight, 2};
+    }
+}
+
+LargeRenderer::LargeRenderer(const MapModel& map, const PaletteTables& palette, const GraphicsStore& store)
+    : m_sources{map, palette, store}
+{
+}
+
+QImage LargeRenderer::UpdateLargeMapSeq(const LargeWindow& window, const LargeMapOptions& options)
+{
+    QImage canvas = makeCanvas(QSize(window.width, window.height), Qt::white);
+    drawLargeMap(canvas, window, options);
+    return canvas;
+}
+
+QImage LargeRenderer::renderLargeMap(QRect window, int reduction, const LargeMapOptions& options)
+{
+    return UpdateLargeMapSeq({window.x(), window.y(), window.width(), window.height(), reduction == 1 ? 1 : 2},
+                             options);
+}
+
+void LargeRenderer::drawLargeMap(QImage& canvas, const LargeWindow& window, const LargeMapOptions& options)
+{
+    const MapModel& map = m_sources.map;
+    DrawBackground(canvas, map.Properties, m_sources.store.background(), window);
+
+    QPainter painter(&canvas);
+    PassTarget target;
+    target.painter = &painter;
+    target.range = largeHexRange(window);
+    target.pictureSide = largePictureSide(window.reduction);
+    target.position = [&window](int col, int row) {
+        return window.toCanvas(largeHexPicturePosition(col, row, window.reduction));
+    };
+    target.drawElevation = true;
+    target.banksNeedWaterGraphics = false;
+    runLayerPasses(m_sources, m_cache, target);
+    drawAddOns(painter, window);
+
+    DrawHexInfo(painter, map, m_sources.palette, window, options.renumbering);
+    painter.end();
+    DrawLargeHexLines(canvas, map.Properties, options.markers, window);
+    painter.begin(&canvas);
+    drawFooter(painter, map.Properties, window, options.footer, options.title, options.BaseElevNum, &m_sources.store);
+}
+
+void LargeRenderer::drawAddOns(QPainter& painter, const LargeWindow& window)
+{
+    const MapModel& map = m_sources.map;
+    const int d = window.reduction;
+    for (int i = 1; i <= map.addOnCount(); ++i) {
+        const QImage* picture = m_sources.store.addOnPicture(i);
+        if (!picture)
+            continue;
+        const AddOnRecord& r = map.AddOns[std::size_t(i) - 1].record;
+        const long long signedWidth = nearest(r.ImageWidth * double(r.ScaleX) / d);
+        const long long signedHeight = nearest(r.ImageHeight * double(r.ScaleY) / d);
+        const int variant = (signedWidth < 0 ? 1 : 0) | (signedHeight < 0 ? 2 : 0);
+        const QSize size(int(std::llabs(signedWidth)), int(std::llabs(signedHeight)));
+        if (size.isEmpty())
+            continue;
+        const double x = (r.AnchorColumn + 1 + double(r.OffsetHoriz)) * FullColumnStep / d;
+        const double y = (r.AnchorRow + columnShift(r.AnchorColumn) + 0.5 - double(r.OffsetVert)) * FullHexHeight / d;
+        const QPoint at(int(nearest(x - size.width() / 2.0 + 0.2)), int(nearest(y - size.height() / 2.0 + 0.2)));
+        painter.drawImage(window.toCanvas(at), m_cache.compose(*picture, size, variant));
+    }
+}
+
+}  // namespace tavelin

@@ -1,0 +1,130 @@
+#include "render/textstyle.h"
+
+#include "model/numbers.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace tavelin {
+
+namespace {
+
+constexpr std::array<int, 11> SizeCodePoints = {5, 6, 7, 8, 10, 11, 12, 15, 18, 24, 30};
+
+// The surface that fonts are measured on: 96 dpi like every canvas.
+const QPaintDevice* measuringDevice()
+{
+    static const QImage device = makeCanvas(QSize(1, 1), Qt::white);
+    return &device;
+}
+
+}  // namespace
+
+QImage makeCanvas(QSize size, QColor fill)
+{
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(CanvasDotsPerMeter);
+    image.setDotsPerMeterY(CanvasDotsPerMeter);
+    image.fill(fill);
+    return image;
+}
+
+QColor colourOf(Long bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+QFont canvasFont(double points, bool bold)
+{
+    QFont font(MapFontFamily);
+    font.setPointSizeF(std::max(points, 0.5));
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QFontMetricsF canvasMetrics(const QFont& font)
+{
+    return QFontMetricsF(font, measuringDevice());
+}
+
+double textHeight(const QFont& font, const QString&)
+{
+    return canvasMetrics(font).height();
+}
+
+double textWidth(const QFont& font, const QString& text)
+{
+    return canvasMetrics(font).horizontalAdvance(text);
+}
+
+void printText(QPainter& painter, QPointF topLeft, const QString& text)
+{
+    // Text is placed on whole pixels, as a picture surface prints it. Rounding halves up keeps a
+    // render window's text exactly where the whole image has it, whatever the window's start.
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    painter.drawText(QPointF(std::floor(topLeft.x() + 0.5), std::floor(topLeft.y() + metrics.ascent() + 0.5)), text);
+}
+
+int hexTextPoints(int sizeCode)
+{
+    return SizeCodePoints[std::size_t(std::clamp(std::abs(sizeCode), 0, 8))];
+}
+
+int titlePoints(int sizeCode)
+{
+    return SizeCodePoints[std::size_t(std::clamp(std::abs(sizeCode), 0, 10))];
+}
+
+double canvasPointSize(double points, int reduction)
+{
+    return points / reduction * 20.25 / 12.0 + 0.3;
+}
+
+int outlineOffset(int points, int reduction)
+{
+    const int steps = 1 + (points > 10 ? 1 : 0) + (points > 18 ? 1 : 0);
+    return std::max(int(nearest(double(steps) / reduction)), 1);
+}
+
+CanvasTextStyle hexTextStyle(const TextStyle& style, int reduction, bool forceSolid)
+{
+    CanvasTextStyle result;
+    const int points = hexTextPoints(style.SizeCode);
+    result.font = canvasFont(canvasPointSize(points, reduction), style.SizeCode > 0);
+    result.offset = outlineOffset(points, reduction);
+    const int type = forceSolid ? 3 : style.TextType;
+    if (type == 1) {
+        result.outlined = true;
+        result.text = Qt::black;
+        result.outline = Qt::white;
+    } else if (type == 2) {
+        result.outlined = true;
+        result.text = Qt::white;
+        result.outline = Qt::black;
+    } else {
+        result.text = colourOf(style.Color);
+    }
+    return result;
+}
+
+void printStyledText(QPainter& painter, QPointF topLeft, const QString& text, const CanvasTextStyle& style)
+{
+    const QPointF at = topLeft - QPointF(0.2, 0.2);
+    painter.setFont(style.font);
+    if (style.outlined) {
+        const double o = style.offset;
+        painter.setPen(style.outline);
+        const QPointF moves[8] = {{-o, -o}, {-o, o}, {o, -o}, {o, o}, {0, -o}, {-o, 0}, {o, 0}, {0, o}};
+        for (const QPointF& move : moves)
+            printText(painter, at + move, text);
+    }
+    painter.setPen(style.text);
+    printText(painter, at, text);
+}
+
+}  // namespace tavelin

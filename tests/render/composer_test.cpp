@@ -1,0 +1,172 @@
+#include "renderfixture.h"
+
+#include "render/composer.h"
+#include "render/scaling.h"
+
+#include <QRandomGenerator>
+#include <QTransform>
+
+namespace tavelin::test {
+namespace {
+
+// A premultiplied picture with noise inside the hex and transparency outside: every pixel differs
+// from its mirror images, so any shift or asymmetry shows.
+QImage noisyHex(quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage picture(HexPictureSize, HexPictureSize, QImage::Format_ARGB32);
+    for (int y = 0; y < HexPictureSize; ++y)
+        for (int x = 0; x < HexPictureSize; ++x)
+            picture.setPixel(x, y, isInsideHexPicture(x, y) ? (0xFF000000u | random.generate()) : KeyColour);
+    return storePicture(picture);
+}
+
+std::vector<QPoint> coveredPixels(const QImage& target, QRgb background)
+{
+    std::vector<QPoint> covered;
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x)
+            if (target.pixel(x, y) != background)
+                covered.emplace_back(x, y);
+    return covered;
+}
+
+TEST(Scaling, CommutesExactlyWithMirroringAndFlipping)
+{
+    const QImage picture = noisyHex(7);
+    for (const QSize size : {QSize(144, 144), QSize(102, 102), QSize(37, 37), QSize(290, 300), QSize(61, 23)}) {
+        const QImage scaled = scalePicture(picture, size);
+        ASSERT_EQ(scaled.size(), size);
+        for (int variant = 1; variant <= 3; ++variant)
+            EXPECT_EQ(scalePicture(variantPicture(picture, variant), size), variantPicture(scaled, variant))
+                << size.width() << "x" << size.height() << " variant " << variant;
+    }
+    EXPECT_EQ(scalePicture(picture, picture.size()).cacheKey(), picture.cacheKey()) << "no copy at the same size";
+}
+
+TEST(Scaling, AveragesTheAreaUnderEachPixel)
+{
+    QImage picture(4, 2, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(qRgb(0, 0, 0));
+    picture.setPixel(0, 0, qRgb(200, 100, 40));
+    picture.setPixel(1, 0, qRgb(200, 100, 40));
+    picture.setPixel(0, 1, qRgb(200, 100, 40));
+    picture.setPixel(1, 1, qRgb(200, 100, 40));
+    const QImage half = scalePicture(picture, QSize(2, 1));
+    EXPECT_EQ(half.pixel(0, 0), qRgb(200, 100, 40));
+    EXPECT_EQ(half.pixel(1, 0), qRgb(0, 0, 0));
+    const QImage third = scalePicture(picture, QSize(3, 1));  // the middle pixel straddles the edge
+    EXPECT_EQ(third.pixel(1, 0), qRgb(100, 50, 20));
+}
+
+class Compose : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = new ProgramFolder;
+        s_folder->writePalette("Basic", PaletteKind::Standalone, 2, 0);
+        s_loaded = new LoadedPalette(s_folder->path());
+        ASSERT_TRUE(s_loaded->load("Basic"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_loaded;
+        delete s_folder;
+    }
+    static ProgramFolder* s_folder;
+    static LoadedPalette* s_loaded;
+};
+ProgramFolder* Compose::s_folder = nullptr;
+LoadedPalette* Compose::s_loaded = nullptr;
+
+constexpr QRgb Ground = qRgb(0, 0, 0);
+
+TEST_F(Compose, KeyColouredPixelsNeverReachTheTarget)
+{
+    // Terrain 1 is marked; whatever the size and variant, outside the hex the target stays as it was.
+    for (int side : {287, 144, 102, 53}) {
+        for (int variant = 0; variant < 4; ++variant) {
+            QImage target(side + 20, side + 20, QImage::Format_ARGB32_Premultiplied);
+            target.fill(Ground);
+            ComposeGraphic(target, s_loaded->store, 0, 1, 10 + ((variant & 1) ? side : 0),
+                           10 + ((variant & 2) ? side : 0), (variant & 1) ? -side : side, (variant & 2) ? -side : side);
+            EXPECT_EQ(target.pixel(10, 10), Ground);
+            EXPECT_EQ(target.pixel(10 + side - 1, 10 + side - 1), Ground);
+            EXPECT_EQ(target.pixel(10 + side / 2, 10 + 2), Ground) << "above the hex's top side";
+            // No trace of the key colour anywhere: every changed pixel is a blend of the ground and
+            // the hex's own colours, none of which has much blue.
+            for (const QPoint& p : coveredPixels(target, Ground))
+                ASSERT_LT(qBlue(target.pixel(p)), 45)
+                    << side << " variant " << variant << " at " << p.x() << "," << p.y();
+        }
+    }
+}
+
+TEST_F(Compose, VariantThreeIsThePictureTurnedHalfwayRound)
+{
+    const QImage& picture = *s_loaded->store.picture(0, 1);
+    const QImage turned = picture.transformed(QTransform().rotate(180));
+    ASSERT_EQ(turned.size(), picture.size());
+    QImage target(HexPictureSize, HexPictureSize, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    ComposeGraphic(target, s_loaded->store, 0, 1, HexPictureSize, HexPictureSize, -HexPictureSize, -HexPictureSize);
+    EXPECT_EQ(target, turned.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // The mark moved to the lower right, without a one-pixel shift.
+    EXPECT_EQ(target.pixel(286 - 60, 286 - 70), qRgb(250, 250, 10));
+    EXPECT_EQ(target.pixel(286 - 100, 286 - 90), picture.pixel(100, 90));
+}
+
+TEST_F(Compose, MirroredPaintsCoverExactlyTheSamePixels)
+{
+    for (int side : {287, 144, 102, 85, 37}) {
+        std::vector<QPoint> first;
+        for (int variant = 0; variant < 4; ++variant) {
+            QImage target(side, side, QImage::Format_ARGB32_Premultiplied);
+            target.fill(Ground);
+            ComposeGraphic(target, s_loaded->store, 3, 2, (variant & 1) ? side : 0, (variant & 2) ? side : 0,
+                           (variant & 1) ? -side : side, (variant & 2) ? -side : side);
+            const std::vector<QPoint> covered = coveredPixels(target, Ground);
+            if (variant == 0)
+                first = covered;
+            else
+                EXPECT_EQ(covered, first) << "side " << side << " variant " << variant;
+        }
+        EXPECT_FALSE(first.empty());
+    }
+}
+
+TEST_F(Compose, MirroredPaintCoversColumnsBelowItsStartingEdge)
+{
+    // x = S, w = -S covers columns S - 1 down to 0: the picture's first column lands in column S - 1.
+    const QImage& picture = *s_loaded->store.picture(0, 1);
+    QImage target(HexPictureSize, HexPictureSize, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    ComposeGraphic(target, s_loaded->store, 0, 1, HexPictureSize, 0, -HexPictureSize, HexPictureSize);
+    for (int y = 0; y < HexPictureSize; y += 7)
+        for (int x = 0; x < HexPictureSize; x += 5)
+            ASSERT_EQ(target.pixel(HexPictureSize - 1 - x, y), picture.pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(Compose, NumbersBeyondThePaletteDrawTheMissingGraphicPicture)
+{
+    EXPECT_EQ(graphicPicture(s_loaded->store, 0, 99), &s_loaded->store.missingPicture());
+    EXPECT_EQ(graphicPicture(s_loaded->store, 0, 0), nullptr);
+    EXPECT_EQ(graphicPicture(s_loaded->store, 5, 1), graphicPicture(s_loaded->store, 4, 1))
+        << "upper paths use the Paths group";
+    EXPECT_EQ(graphicPicture(s_loaded->store, GraphicKind::CliffSide, 7), nullptr);
+    EXPECT_EQ(graphicPicture(s_loaded->store, 55, 0), &hexMaskPicture());
+}
+
+TEST_F(Compose, CacheComposesEachPictureOncePerSizeAndVariant)
+{
+    CompositionCache cache;
+    const QImage& picture = *s_loaded->store.picture(0, 1);
+    const QImage a = cache.compose(picture, QSize(100, 100), 2);
+    const QImage b = cache.compose(picture, QSize(100, 100), 2);
+    EXPECT_EQ(a.cacheKey(), b.cacheKey());
+    EXPECT_EQ(cache.size(), 2u) << "the variant and the scaled picture as drawn";
+    EXPECT_EQ(a, variantPicture(scalePicture(picture, QSize(100, 100)), 2));
+}
+
+}  // namespace
+}  // namespace tavelin::test
