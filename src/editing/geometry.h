@@ -40,9 +40,5 @@ int HexDirection(double up, double right);
 // One hex step across a side (0, 0 for anything but 1..6).
 MapPoint sideStep(int side);
 
-// The hexes Update7hexes redraws around (col, row), in drawing order: the two neighbours in the
-// column to the left, the column itself (three hexes), then the two on the right, kept within
-// columns -2..16 and rows -2..17.
-std::vector<HexPos> update7hexesCells(int col, int row);
 
 }  // namespace tavelin

@@ -1,5 +1,7 @@
 #include "hexgrid.h"
 
+#include <algorithm>
+
 namespace tavelin {
 
 #define TAVELIN_FIELD(name) HexCellField{#name, &HexCell::name}
@@ -78,6 +80,24 @@ HexPos neighbour(HexPos hex, int side)
     case 6: return {hex.col - 1, hex.row - 1 + d};
     default: return hex;
     }
+}
+
+std::vector<HexPos> update7hexesCells(int col, int row)
+{
+    // In a side column the two neighbours are rows u and u + 1: odd columns sit lower, so for an
+    // even column the upper one is a row higher.
+    const int u = (col & 1) != 0 ? row : row - 1;
+    std::vector<HexPos> cells;
+    auto addRows = [&cells](int c, int from, int to) {
+        for (int r = std::max(from, -2); r <= std::min(to, 17); ++r)
+            cells.push_back({c, r});
+    };
+    if (col >= -1)
+        addRows(col - 1, u, u + 1);
+    addRows(col, row - 1, row + 1);
+    if (col < 16)
+        addRows(col + 1, u, u + 1);
+    return cells;
 }
 
 bool isSheetHex(int col, int row)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavelin {
 
@@ -89,6 +90,10 @@ inline constexpr int StoredFirstRow = -1, StoredLastRow = 17;
 inline constexpr int SheetColumns = 15;
 
 bool isSheetHex(int col, int row);
+
+// The hexes a local refresh redraws around (col, row): the hex, the two above and below it in its
+// column, and the two beside it in each side column, kept within columns -2..16 and rows -2..17.
+std::vector<HexPos> update7hexesCells(int col, int row);
 bool isStoredHex(int col, int row);
 
 // MapGrid(col, row) over columns -3..17 and rows -2..18.

@@ -197,24 +197,6 @@ void ScreenRenderer::UpdateClearHex(int col, int row)
     markDirty(rect);
 }
 
-std::vector<HexPos> ScreenRenderer::update7hexesCells(int col, int row)
-{
-    // In a side column the two neighbours are rows u and u + 1; odd columns sit lower, so for an
-    // even column the upper one is a row higher.
-    const int u = (col & 1) != 0 ? row : row - 1;
-    std::vector<HexPos> cells;
-    auto addRows = [&cells](int c, int from, int to) {
-        for (int r = std::max(from, -2); r <= std::min(to, 17); ++r)
-            cells.push_back({c, r});
-    };
-    if (col >= -1)
-        addRows(col - 1, u, u + 1);
-    addRows(col, row - 1, row + 1);
-    if (col < 16)
-        addRows(col + 1, u, u + 1);
-    return cells;
-}
-
 void ScreenRenderer::Update7hexes(int col, int row)
 {
     renderHexes(update7hexesCells(col, row));

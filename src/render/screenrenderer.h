@@ -76,9 +76,6 @@ public:
     // The part of the image changed since the last call.
     QRect takeDirtyRect();
 
-    // The hexes Update7hexes redraws, in its order.
-    static std::vector<HexPos> update7hexesCells(int col, int row);
-
 private:
     PassTarget passTarget(QPainter& painter);
     void drawLevelNumbers(QPainter& painter);

@@ -253,11 +253,11 @@ TEST_F(Screen, SelectedHexMarkerComesOffWithoutATrace)
 TEST(Update7hexes, CellsInDrawingOrder)
 {
     using V = std::vector<HexPos>;
-    EXPECT_EQ(ScreenRenderer::update7hexesCells(4, 5), (V{{3, 4}, {3, 5}, {4, 4}, {4, 5}, {4, 6}, {5, 4}, {5, 5}}));
-    EXPECT_EQ(ScreenRenderer::update7hexesCells(3, 5), (V{{2, 5}, {2, 6}, {3, 4}, {3, 5}, {3, 6}, {4, 5}, {4, 6}}));
+    EXPECT_EQ(update7hexesCells(4, 5), (V{{3, 4}, {3, 5}, {4, 4}, {4, 5}, {4, 6}, {5, 4}, {5, 5}}));
+    EXPECT_EQ(update7hexesCells(3, 5), (V{{2, 5}, {2, 6}, {3, 4}, {3, 5}, {3, 6}, {4, 5}, {4, 6}}));
     // At the grid's edges the cells stay within columns -2..16 and rows -2..17.
-    EXPECT_EQ(ScreenRenderer::update7hexesCells(-2, -2), (V{{-2, -2}, {-2, -1}, {-1, -2}}));
-    EXPECT_EQ(ScreenRenderer::update7hexesCells(16, 17), (V{{15, 16}, {15, 17}, {16, 16}, {16, 17}}));
+    EXPECT_EQ(update7hexesCells(-2, -2), (V{{-2, -2}, {-2, -1}, {-1, -2}}));
+    EXPECT_EQ(update7hexesCells(16, 17), (V{{15, 16}, {15, 17}, {16, 16}, {16, 17}}));
 }
 
 }  // namespace
