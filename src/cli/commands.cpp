@@ -4,6 +4,9 @@
 #include "cli/editcommands.h"
 #include "cli/mapcommands.h"
 #include "cli/palettecommands.h"
+#ifdef KORVANE_CLI_OUTPUT
+#include "cli/rendercommands.h"
+#endif
 
 #include <cstdio>
 #include <iostream>
@@ -22,13 +25,22 @@ with the same code as the designer.
 Commands:
   dump MAP                 print the map model as JSON
   info MAP                 a short summary of the map
-  convert IN OUT           write IN again in the current map file layout
+  convert IN OUT           write IN again in the current map file layout, with a new thumbnail
   palette list             the palettes as the Choose Palette list shows them
   palette dump NAME        the palette tables (bases included) as JSON
   palette check NAME       load every picture of NAME; report missing, undecodable or wrongly
                            drawn pictures (exit 0 only when clean)
   palette sheet NAME -o OUT.png
                            a contact sheet of every graphic of NAME with its data
+  render MAP -o OUT [--size low|high|WxH] [--quality N] [--no-footer] [--no-title]
+                           the map as an image: OUT's extension chooses BMP (low
+                           resolution only), JPG or PNG; low 1537x1888 (default), high
+                           3073x3775, or the largest size of the map's shape within WxH;
+                           --quality is the JPG quality 1..100 (default: the settings')
+  multi -o OUT.jpg [--hires] [--quality N] [--renumber original|continuous|all0101]
+        [--titles] ul=MAP[:flip][:mirror] ur=... ll=... lr=...
+                           up to four maps in a 2 x 2 matrix as one JPG; :flip and :mirror
+                           turn a map first; hex numbers continuous by default
   edit IN -o OUT --script FILE [--palette NAME]
                            run an edit script on IN (or `new`: a new map, with the start-up
                            palette or NAME) and write OUT
@@ -110,6 +122,17 @@ int runCli(int argc, char** argv)
         runner = runTransform;
     else if (command == "stats")
         runner = runStats;
+#ifdef KORVANE_CLI_OUTPUT
+    else if (command == "render")
+        runner = runRender;
+    else if (command == "multi")
+        runner = runMulti;
+#else
+    else if (command == "render" || command == "multi") {
+        std::cerr << "tavelin-cli: this build has no picture support\n";
+        return ExitFile;
+    }
+#endif
     else
         return usageError("unknown command " + command);
 

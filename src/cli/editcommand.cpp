@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/editcommands.h"
 #include "cli/mapcommands.h"
+#include "cli/mapthumbnail.h"
 #include "editing/addons.h"
 #include "editing/editscript.h"
 #include "editing/editsession.h"
@@ -370,9 +371,8 @@ int runEdit(CliContext& context, const std::vector<std::string>& args)
     if (!undo.lastWriteError().empty())
         std::cerr << "tavelin-cli: undo snapshots could not be stored: " << undo.lastWriteError() << "\n";
 
-    // The picture the input carried no longer shows the edited map, and this command cannot draw
-    // one yet, so the map is written without a thumbnail.
-    const std::string writeError = writeMap(parsed.out, context.map, context.palette, {});
+    // The picture the input carried no longer shows the edited map: a new one is drawn.
+    const std::string writeError = writeMap(parsed.out, context.map, context.palette, mapThumbnailForCli(context));
     if (!writeError.empty()) {
         std::cerr << "tavelin-cli: " << writeError << "\n";
         return ExitFile;

@@ -5,6 +5,7 @@
 #include "cli/editcommands.h"
 #include "cli/json.h"
 #include "cli/mapcommands.h"
+#include "cli/mapthumbnail.h"
 #include "editing/randommap.h"
 #include "editing/randomsource.h"
 #include "editing/statistics.h"
@@ -69,11 +70,10 @@ bool parseRandomValues(const std::string& text, RandomValues& values, std::strin
     return true;
 }
 
-int writeResult(const std::filesystem::path& file, const MapModel& map, const PaletteTables& palette)
+int writeResult(const std::filesystem::path& file, CliContext& context)
 {
-    // The map picture a file carries is drawn by the renderer; until the CLI draws, a written map
-    // carries none rather than a picture of something else.
-    const std::string error = writeMap(file, map, palette, {});
+    // The map picture a file carries shows the map as written.
+    const std::string error = writeMap(file, context.map, context.palette, mapThumbnailForCli(context));
     if (!error.empty()) {
         std::cerr << "tavelin-cli: " << error << "\n";
         return ExitFile;
@@ -134,7 +134,7 @@ int runRandom(CliContext& context, const std::vector<std::string>& args)
     if (lucky)
         drawLuckyValues(values, random);
     createRandomMap(context.map, context.palette, values, random, nullptr);
-    return writeResult(out, context.map, context.palette);
+    return writeResult(out, context);
 }
 
 int runTransform(CliContext& context, const std::vector<std::string>& args)
@@ -171,7 +171,7 @@ int runTransform(CliContext& context, const std::vector<std::string>& args)
     if (const int status = openMapForCli(context, in, read); status != ExitOk)
         return status;
     transform(context.map);
-    return writeResult(out, context.map, context.palette);
+    return writeResult(out, context);
 }
 
 int runStats(CliContext& context, const std::vector<std::string>& args)

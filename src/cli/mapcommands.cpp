@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/json.h"
+#include "cli/mapthumbnail.h"
 #include "model/palettetables.h"
 #include "palette/paletteindex.h"
 
@@ -223,8 +224,8 @@ int runConvert(CliContext& context, const std::vector<std::string>& args)
     MapReadResult read;
     if (const int status = openMapForCli(context, args[0], read); status != ExitOk)
         return status;
-    // Until maps can be drawn here, the picture the file carried is kept.
-    const std::string error = writeMap(args[1], context.map, context.palette, read.thumbnail);
+    // A new thumbnail, drawn from the map as read, as the designer's Save writes it.
+    const std::string error = writeMap(args[1], context.map, context.palette, mapThumbnailForCli(context));
     if (!error.empty()) {
         std::cerr << "tavelin-cli: " << error << "\n";
         return ExitFile;

@@ -72,7 +72,7 @@ TEST_F(EditCliTest, PathAndWallScriptOnANewMap)
     EXPECT_EQ(field(map, 6, 3, "NaturalSides"), 16);
     EXPECT_EQ(field(map, 4, 6, "WallSides"), 62);
     EXPECT_EQ(field(map, 4, 5, "WallSides"), 55);
-    EXPECT_EQ(map["ThumbnailBytes"].asInt(), 0);
+    EXPECT_GT(map["ThumbnailBytes"].asInt(), 0);  // the map as edited, drawn
 }
 
 TEST_F(EditCliTest, EditsAnExistingMapAndLeavesItAlone)

@@ -1,0 +1,254 @@
+// The renderers and the image output on a busy map with the Advanced palette of the build tree's
+// program folder. Every benchmark reports the median of its runs (median_ms) and its ratio to a
+// floor measured in the same run (floor_ms): filling an image of the same size, or, for the
+// palette load, reading the palette files' bytes.
+//
+// KORVANE_BENCH_BUSY_MAP=FILE.vrx also writes the busy map to FILE.vrx, to look at it with the CLI.
+
+#include "busymap.h"
+
+#include "model/binaryio.h"
+#include "model/mapfile.h"
+#include "output/imageexport.h"
+#include "output/multimap.h"
+#include "output/thumbnail.h"
+#include "palette/graphicsstore.h"
+#include "palette/paletteindex.h"
+#include "render/largerenderer.h"
+#include "render/screenrenderer.h"
+#include "render/textstyle.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace tavelin;
+namespace fs = std::filesystem;
+
+const fs::path ProgramFolder = KORVANE_PROGRAM_DIR;
+
+// The Advanced palette loaded with its pictures, and the busy map.
+struct World {
+    SilentMessages messages;
+    PaletteTables palette;
+    MapModel map;
+    GraphicsStore store{ProgramFolder};
+
+    World()
+    {
+        PaletteReadOptions options;
+        options.messages = &messages;
+        if (readPaletteWithGraphics(AdvancedPaletteName, palette, map, store, options, "") != PaletteReadStatus::Ok) {
+            std::cerr << "The Advanced palette is not in " << ProgramFolder
+                      << ": build the standard_palettes target.\n";
+            std::exit(2);
+        }
+        clearAllCells(map, palette);
+        bench::paintBusyMap(map, palette, store);
+    }
+};
+
+World& world()
+{
+    static World w;
+    return w;
+}
+
+// A private folder for the files the benchmarks write, removed at the end.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "korvane-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0.0 : times[times.size() / 2];
+}
+
+template <typename Work> double medianMilliseconds(int runs, Work work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(millisecondsSince(start));
+    }
+    return median(times);
+}
+
+// Times every iteration and reports the median and its ratio to the floor.
+template <typename Work> void measure(benchmark::State& state, double floorMs, Work work)
+{
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(millisecondsSince(start));
+    }
+    const double m = median(times);
+    state.counters["median_ms"] = m;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["ratio"] = floorMs > 0 ? m / floorMs : 0.0;
+}
+
+// Filling an image of the size the benchmark produces: what any drawing of it costs at least.
+double fillFloor(QSize size)
+{
+    QImage image = makeCanvas(size, Qt::white);
+    return medianMilliseconds(15, [&image] {
+        image.fill(Qt::white);
+        benchmark::DoNotOptimize(image.bits());
+    });
+}
+
+void BM_ScreenRedrawZoom10(benchmark::State& state)
+{
+    World& w = world();
+    ScreenRenderer screen(w.map, w.palette, w.store);
+    screen.setViewSize(manualZoomMapSize(10));
+    screen.UpdateMapSeq();  // the pictures scaled to the zoom once, as after the designer's first draw
+    state.SetLabel(std::to_string(screen.viewSize().width()) + "x" + std::to_string(screen.viewSize().height()));
+    measure(state, fillFloor(screen.viewSize()), [&screen] { screen.UpdateMapSeq(); });
+}
+BENCHMARK(BM_ScreenRedrawZoom10)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_FullResolutionRender(benchmark::State& state)
+{
+    World& w = world();
+    LargeRenderer renderer(w.map, w.palette, w.store);
+    const LargeWindow whole{0, 0, FullMapWidth, FullMapHeight, 1};
+    LargeMapOptions options;
+    renderer.UpdateLargeMapSeq(whole, options);
+    measure(state, fillFloor({FullMapWidth, FullMapHeight}),
+            [&] { benchmark::DoNotOptimize(renderer.UpdateLargeMapSeq(whole, options).constBits()); });
+}
+BENCHMARK(BM_FullResolutionRender)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The Save as Image command end to end: four quarter renders, the JPG encoding at the default
+// quality, the density stamp and the file written.
+void BM_HighResolutionJpgExport(benchmark::State& state)
+{
+    World& w = world();
+    ScratchFolder scratch;
+    ImageExportOptions options;
+    options.format = ImageFileFormat::Jpg;
+    options.size = ImageSizeChoice::High;
+    options.quality = 25;
+    const fs::path file = scratch.path() / "busy.jpg";
+    measure(state, fillFloor({FullMapWidth, FullMapHeight}), [&] {
+        if (!saveMapImage(w.map, w.palette, w.store, file, options).empty())
+            state.SkipWithError("the export failed");
+    });
+}
+BENCHMARK(BM_HighResolutionJpgExport)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Four busy maps read from files, rendered in quarters into a 6146 x 7550 picture and saved, with
+// the open map kept and read back.
+void BM_FourMapMultiMapHighRes(benchmark::State& state)
+{
+    World& w = world();
+    ScratchFolder scratch;
+    MultiMapOptions options;
+    options.highResolution = true;
+    options.titles = true;
+    options.quality = 25;
+    for (int k = 0; k < 4; ++k) {
+        MapModel map = w.map;
+        clearAllCells(map, w.palette);
+        map.AddOns.clear();
+        bench::paintBusyMap(map, w.palette, w.store, std::uint32_t(k + 2));
+        const fs::path file = scratch.path() / ("map" + std::to_string(k) + ".vrx");
+        writeMap(file, map, w.palette, {});
+        options.matrix[std::size_t(k)].path = file;
+    }
+    w.store.loadAddOnPictures(w.map);
+    MultiMapWorkspace workspace{w.map, w.palette, w.store, {}, scratch.path()};
+    workspace.reader.appFolder = ProgramFolder;
+    workspace.reader.palettesFolder = ProgramFolder / "Palettes";
+    workspace.reader.messages = &w.messages;
+    const fs::path out = scratch.path() / "multi.jpg";
+    measure(state, fillFloor({2 * FullMapWidth, 2 * FullMapHeight}), [&] {
+        if (!saveMultiMapImage(workspace, options, out).empty())
+            state.SkipWithError("the multi-map image failed");
+    });
+}
+BENCHMARK(BM_FourMapMultiMapHighRes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Reading the Advanced palette from scratch, its bases included, and decoding every picture.
+void BM_LoadAdvancedPalette(benchmark::State& state)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(ProgramFolder / "Palettes"))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    const double floor = medianMilliseconds(5, [&files] {
+        for (const fs::path& file : files) {
+            Bytes bytes;
+            readWholeFile(file, bytes);
+            benchmark::DoNotOptimize(bytes.data());
+        }
+    });
+    int pictures = 0;
+    measure(state, floor, [&] {
+        SilentMessages messages;
+        PaletteTables palette;
+        MapModel map;
+        GraphicsStore store(ProgramFolder);
+        PaletteReadOptions options;
+        options.messages = &messages;
+        readPaletteWithGraphics(
+            AdvancedPaletteName, palette, map, store, options, "Loading Advanced Graphics...",
+            [&pictures](const std::string&, int done, int) { pictures = std::max(pictures, done); });
+    });
+    state.SetLabel(std::to_string(files.size()) + " files");
+}
+BENCHMARK(BM_LoadAdvancedPalette)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (const char* busyMap = std::getenv("KORVANE_BENCH_BUSY_MAP")) {
+        World& w = world();
+        const std::string error = writeMap(busyMap, w.map, w.palette, mapThumbnail(w.map, w.palette, w.store));
+        std::cerr << (error.empty() ? std::string("Wrote the busy map to ") + busyMap : error) << "\n";
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

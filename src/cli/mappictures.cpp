@@ -1,0 +1,79 @@
+#include "cli/mappictures.h"
+
+#include "cli/mapthumbnail.h"
+#include "model/settings.h"
+#include "output/thumbnail.h"
+#include "palette/graphicsstore.h"
+#include "palette/paletteindex.h"
+#include "render/largerenderer.h"
+
+#include <cstdlib>
+
+namespace tavelin {
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt's note that it made a runtime folder of its own is no news to a command-line user; everything
+// else Qt has to say is passed on.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+}  // namespace
+
+DrawingApplication::DrawingApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QtMessageHandler previous = qInstallMessageHandler(quietHandler);
+    if (previous != quietHandler)
+        previousHandler = previous;
+    m_application = std::make_unique<QGuiApplication>(m_argc, m_argv);
+}
+
+void loadMapPictures(CliContext& context, GraphicsStore& store)
+{
+    // Reading a palette re-creates a map's level and depth tables, and those of the map already
+    // read must stay: the palette is read again, with its pictures, into copies that are then
+    // dropped. Its bases are read again too, so that their pictures are loaded with them.
+    PaletteTables tables = context.palette;
+    tables.StandardBase = 0;
+    MapModel scratch;
+    PaletteReadOptions options;
+    options.PreviousBase = -1;
+    options.messages = &context.messages;
+    readPaletteWithGraphics(context.palette.CurrentPalette, tables, scratch, store, options, "");
+
+    store.loadAddOnPictures(context.map);
+    if (context.map.Properties.UseBackground)
+        store.loadBackground(context.map.Properties.MapBackground);
+    else
+        store.clearBackground();
+}
+
+void applyRenderSettings(const CliContext& context, LargeMapOptions& options)
+{
+    const AppSettings settings = readAppSettings(settingsFile(context.appFolder), ScreenInfo{}, context.appFolder, "");
+    options.markers.HexLOSType = settings.HexLOSType;
+    options.markers.HexLOSSize = settings.HexLOSSize;
+    options.markers.WhiteLOSSize = settings.WhiteLOSSize;
+    options.BaseElevNum = settings.BaseElevNum;
+}
+
+Bytes mapThumbnailForCli(CliContext& context)
+{
+    DrawingApplication application;
+    GraphicsStore store(context.appFolder);
+    loadMapPictures(context, store);
+    return mapThumbnail(context.map, context.palette, store);
+}
+
+}  // namespace tavelin

@@ -1,0 +1,160 @@
+#pragma once
+
+// A program folder with small drawn palettes, a background and an add-on picture, and maps painted
+// over every layer, for the image export, multi-map and thumbnail tests.
+
+#include "render/renderfixture.h"
+
+#include "model/binaryio.h"
+#include "model/mapfile.h"
+#include "platform/imagefiles.h"
+#include "render/largerenderer.h"
+
+#include <QImage>
+#include <QImageReader>
+
+#include <cmath>
+#include <tuple>
+
+namespace tavelin::test {
+
+// A background picture whose every pixel tells its position, so that misplaced tiles show.
+inline QImage positionPicture(int width, int height)
+{
+    QImage back(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x)
+            back.setPixel(x, y, qRgb(2 * x % 256, 3 * y % 256, 128 + (x ^ y) % 100));
+    return back;
+}
+
+// Writes the palettes "Basic" (3 graphics a group) and "Other" (a standalone palette of its own
+// colours), the background "tile.bmp" and the add-on picture "crater.gif".
+inline void writeOutputProgramFolder(const ProgramFolder& folder)
+{
+    folder.writePalette("Basic", PaletteKind::Standalone, 3, 1);
+    folder.writePalette("Other", PaletteKind::Standalone, 3, 1, 0, 0, 1);
+    std::filesystem::create_directories(folder.path() / "Backgrounds");
+    ASSERT_EQ(writePicture(folder.path() / "Backgrounds" / "tile.bmp", positionPicture(101, 71), "BMP"), "");
+    QImage addOn(420, 300, QImage::Format_ARGB32);
+    for (int y = 0; y < addOn.height(); ++y)
+        for (int x = 0; x < addOn.width(); ++x)
+            addOn.setPixel(x, y,
+                           (x - 210) * (x - 210) + (y - 150) * (y - 150) < 140 * 140 ? qRgb(x % 256, 90, y % 256)
+                                                                                     : KeyColour);
+    folder.writePicture(folder.path() / "Add-Ons" / "crater.gif", addOn);
+}
+
+// Every layer with variants, side masks, text of every kind, add-ons across the quarters' edges
+// (column 7's centre line is x = 1536, row 8 of the even columns is centred on y = 1887) and a
+// tiled background. `seed` varies the pattern so that different maps look different.
+inline void paintBusyMap(MapModel& m, GraphicsStore& store, int seed = 0)
+{
+    for (int col = -1; col <= 15; ++col)
+        for (int row = -1; row <= 17; ++row) {
+            HexCell& c = m.Grid(col, row);
+            const int k = col * 7 + row * 3 + 40 + seed * 5;
+            changeLayerValue(m, c, Layer::Terrain, Integer(k % 3 + 1));
+            c.TerrainFlip = Integer(k % 4);
+            if (k % 5 == 0) {
+                changeLayerValue(m, c, Layer::Water, Integer(k % 3 + 1));
+                c.WaterSides = Integer(k % 64);
+            }
+            if (k % 4 == 1) {
+                changeLayerValue(m, c, Layer::Features, Integer(k % 3 + 1));
+                c.FeatureFlip = Integer(k % 4);
+                c.FeatureCF = Integer(k % 120);
+                c.FeatureHeight = Integer(k % 4);
+            }
+            if (k % 6 == 2) {
+                changeLayerValue(m, c, Layer::LowerPaths, Integer(k % 24 + 1));
+                c.LowerFlip = Integer(k % 4);
+                c.LowerHeight = 1;
+            }
+            if (k % 9 == 3) {
+                changeLayerValue(m, c, Layer::Walls, 1);
+                c.WallSides = Integer((k * 5) % 64);
+            }
+            if (k % 7 == 4) {
+                changeLayerValue(m, c, Layer::Levels, Integer(k % 3 + 1));
+                c.CliffSides = Integer((k * 3) % 64);
+            }
+            if (k % 11 == 5)
+                changeLayerValue(m, c, Layer::Details, 2);
+        }
+    for (auto [col, row, scale] : {std::tuple{7, 7, 1.3f}, {7, 8, -0.8f}, {2, 15, 1.0f}}) {
+        AddOn addOn;
+        addOn.record.Title = "Crater";
+        addOn.record.FileName = "crater.gif";
+        addOn.record.ImageWidth = 420;
+        addOn.record.ImageHeight = 300;
+        addOn.record.ScaleX = scale;
+        addOn.record.ScaleY = std::fabs(scale);
+        addOn.record.OffsetHoriz = 0.3f;
+        addOn.record.OffsetVert = 0.4f;
+        addOn.record.AnchorColumn = Integer(col);
+        addOn.record.AnchorRow = Integer(row);
+        addOn.record.CF = 50;
+        addOn.record.Height = 2;
+        m.AddOns.push_back(addOn);
+    }
+    store.loadAddOnPictures(m);
+    m.Properties.MapBackground = "tile.bmp";
+    m.Properties.UseBackground = true;
+    store.loadBackground("tile.bmp");
+    m.Properties.MapTitle = "Busy Map " + std::to_string(seed);
+    m.Properties.MapCredits = "Output tests";
+    m.Properties.ShowBldgText = 1;
+    m.Properties.TextStyles[2] = {7, 2, 0};  // large outlined hex numbers
+}
+
+// How many pixels of `part` differ from the same-sized region of `whole` at `at`, and the first.
+struct ImageDifference {
+    int count = 0;
+    QPoint first{-1, -1};
+};
+inline ImageDifference compareRegion(const QImage& part, const QImage& whole, QPoint at)
+{
+    ImageDifference d;
+    const QImage a = part.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = whole.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y + at.y())) + at.x();
+        for (int x = 0; x < a.width(); ++x)
+            if (pa[x] != pb[x] && d.count++ == 0)
+                d.first = QPoint(x + at.x(), y + at.y());
+    }
+    return d;
+}
+
+inline Bytes fileBytes(const std::filesystem::path& file)
+{
+    Bytes bytes;
+    readWholeFile(file, bytes);
+    return bytes;
+}
+
+inline QImage readImageFile(const std::filesystem::path& file)
+{
+    return readPicture(file).image;
+}
+
+// The pixel size a picture file states, read from its header only (a four-map picture is larger
+// than Qt decodes by default).
+inline QSize imageFileSize(const std::filesystem::path& file)
+{
+    return QImageReader(QString::fromStdString(file.string())).size();
+}
+
+// The files of a folder, names only.
+inline std::vector<std::string> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace tavelin::test
