@@ -1,0 +1,19 @@
+#include "app/designerstate.h"
+
+namespace tavelin {
+
+ProgramFolders ProgramFolders::of(const std::filesystem::path& app)
+{
+    return {app, app / "Palettes", app / "Maps", app / "Backgrounds"};
+}
+
+DesignerState::DesignerState(ProgramFolders programFolders, MessageSink& messages,
+                             std::optional<std::uint64_t> randomSeed)
+    : folders(std::move(programFolders)), graphics(folders.app), undo(folders.app, messages),
+      random(randomSeed ? RandomSource(*randomSeed) : RandomSource())
+{
+    lastOpenFolder = folders.maps;
+    lastSaveFolder = folders.maps;
+}
+
+}  // namespace tavelin

@@ -1,0 +1,343 @@
+// The main window's life: start-up in its fixed order, the hand-off from a second launch, the close
+// request and the settings written at exit.
+
+#include "app/aboutdialog.h"
+#include "app/designerstate.h"
+#include "app/fileassociation.h"
+#include "app/filecommands.h"
+#include "app/graphicbox.h"
+#include "app/helpcommands.h"
+#include "app/mainwindow.h"
+#include "app/mapcommands.h"
+#include "app/mapview.h"
+#include "app/paletteloading.h"
+#include "app/prompts.h"
+#include "app/qtconvert.h"
+#include "app/singleinstance.h"
+#include "app/thumbnail.h"
+#include "app/tipofdaydialog.h"
+#include "app/toolpanel.h"
+#include "editing/editsession.h"
+#include "model/clearing.h"
+#include "model/filesystem.h"
+#include "model/mapfile.h"
+#include "model/programfolder.h"
+#include "model/programinfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTimer>
+
+namespace tavelin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;  // at 96 dpi; Qt's pixels are device independent
+
+// The whole command line is one map path (a file manager passes it as one argument; an unquoted
+// path with blanks arrives in pieces). A relative path is taken from the folder the program was
+// started in, so that it still names the same file in the copy it is handed to.
+QString commandLineOf(const QStringList& arguments)
+{
+    const QString line = arguments.join(' ').trimmed();
+    if (line.isEmpty())
+        return line;
+    return QFileInfo(line).absoluteFilePath();
+}
+
+// The map named on the command line: only a path holding ".vrx" whose file exists.
+fs::path commandLineFileOf(const QString& commandLine)
+{
+    if (!commandLine.contains(".vrx", Qt::CaseInsensitive))
+        return {};
+    const fs::path file = toPath(commandLine);
+    return fileExists(file) ? file : fs::path();
+}
+
+}  // namespace
+
+StartUpResult MainWindow::startUp(const QStringList& arguments)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const StartUpResult result = runStartUp(arguments);
+    QGuiApplication::restoreOverrideCursor();
+    return result;
+}
+
+void MainWindow::createState(const ProgramFolders& folders)
+{
+    m_state = std::make_unique<DesignerState>(folders, *m_prompts, m_options.randomSeed);
+    m_session = std::make_unique<EditSession>(m_state->map, m_state->palette, m_state->undo, m_state->random, *this,
+                                              *m_prompts, *m_prompts);
+    m_mapView->setSources(m_state->map, m_state->palette, m_state->graphics);
+    m_toolPanel->setSources(m_state->palette, *m_session);
+    m_graphicBox->setSession(*m_session);
+    connectMenu();
+    connectPanels();
+}
+
+StartUpResult MainWindow::runStartUp(const QStringList& arguments)
+{
+    // The program folder: settings, palettes, maps, work files.
+    std::string error;
+    fs::path app = m_options.programFolder;
+    if (app.empty())
+        app = resolveProgramFolder("", error);
+    else if (!fs::is_directory(app))
+        error = "the program folder " + app.string() + " does not exist";
+    if (!error.empty()) {
+        m_prompts->showMessage(MessageIcon::Error, "Error",
+                               std::string(ProgramTitle) + " is not installed properly." + TwoLineBreaks + error);
+        return StartUpResult::Failed;
+    }
+    const QString commandLine = commandLineOf(arguments);
+    QCoreApplication::setApplicationName(ProgramTitle);
+
+    // One copy per program folder: a second launch hands its command line over and ends.
+    if (m_options.singleInstance) {
+        m_instance = new SingleInstance(app, this);
+        if (m_instance->claim() == SingleInstance::Role::AlreadyRunning) {
+            if (!SingleInstance::sendPath(m_instance->serverName(), commandLine, m_options.handOffTimeoutMs))
+                m_prompts->showMessage(MessageIcon::Warning, "Error Finding Window", "Window not found");
+            return StartUpResult::HandedOff;
+        }
+        connect(m_instance, &SingleInstance::pathReceived, this, &MainWindow::handOffArrived, Qt::QueuedConnection);
+    }
+
+    createState(ProgramFolders::of(app));
+    DesignerState& s = *m_state;
+    AboutDialog splash(true, {}, *m_prompts, this);
+    m_splash = &splash;
+    struct SplashEnds {
+        AboutDialog*& splash;
+        ~SplashEnds() { splash = nullptr; }
+    } splashEnds{m_splash};
+    splash.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    std::error_code ec;
+    fs::create_directories(s.folders.maps, ec);
+    readStartUpSettings();
+
+    // The two standard palettes must be installed; their counts decide what a saved map records.
+    const StandardCountsResult standard = readStandardPaletteCounts(s.folders.palettes, s.palette, s.map, *m_prompts);
+    if (!standard.ok()) {
+        m_prompts->beep();
+        m_prompts->showMessage(MessageIcon::Error, "Error",
+                               std::string(ProgramTitle) + " is not installed properly." + TwoLineBreaks +
+                                   "Please re-install and contact Korvane Software if you continue to have problems.");
+        return StartUpResult::Failed;
+    }
+    if (m_options.registerFileType)
+        registerFileType(QCoreApplication::applicationFilePath());
+
+    const fs::path commandLineFile = commandLineFileOf(commandLine);
+    if (!loadStartUpPalette(commandLineFile))
+        return StartUpResult::Failed;
+    updateCaption();
+
+    setFirstHex(s.map.Properties, "0101");
+    s.view = ViewOptions{};
+    viewOptionsChanged();
+    placeWindow();
+
+    bool opened = false;
+    if (!commandLineFile.empty() && fileExists(commandLineFile))
+        opened = m_files->readMapFile(commandLineFile);
+    if (!opened)
+        m_mapCommands->clearMap(ClearKind::StartUp);
+
+    m_session->start();
+    s.map.MapDirty = false;
+    s.map.UndoPending = false;
+    s.undo.reset(s.map, s.palette);
+    updateUndoItems();
+    redrawWholeMap(true);
+
+    s.StartingUp = false;
+    m_splash = nullptr;
+    splash.hide();
+    m_started = true;
+    raise();
+    activateWindow();
+    if (s.ShowTips)
+        m_help->showTips();
+    if (!m_handOffs.empty())
+        QTimer::singleShot(0, this, &MainWindow::processHandOffs);
+    return StartUpResult::Running;
+}
+
+void MainWindow::readStartUpSettings()
+{
+    DesignerState& s = *m_state;
+    ScreenInfo screen;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        screen.WidthTwips = primary->geometry().width() * TwipsPerPixel;
+        screen.HeightTwips = primary->geometry().height() * TwipsPerPixel;
+    }
+    const IniFile ini = s.ini();
+    const IniText text = ini.load();
+    s.settings = readAppSettings(text, screen, s.folders.app, "");
+    s.MapOpenPath = s.settings.MapOpenPath;
+    s.StartupPalette = s.settings.StartupPalette;
+    s.ShowTips = s.settings.TipOfDay != 0;
+    updateTipsItem();
+    s.recent.setEntries(s.settings.RecentFiles);
+    s.recent.rebuild();
+    rebuildRecentFilesMenu();
+
+    std::array<std::int16_t, RandomValueCount> stored{};
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        stored[i] = s.settings.RandomValues[i];
+    s.randomDialogValues = randomValuesFromSettings(stored);
+    s.randomWorkingValues = s.randomDialogValues;
+
+    RefreshSettings& refresh = m_session->refresh();
+    refresh.AutoRefresh = s.settings.Refresh.AutoRefresh != 0;
+    refresh.RefreshDelay = s.settings.Refresh.Delay;
+    refresh.LocalRefresh = s.settings.Refresh.LocalRefresh != 0;
+    m_menu.autoRefresh->setChecked(refresh.AutoRefresh);
+    m_menu.localRefresh->setChecked(refresh.LocalRefresh);
+
+    s.help.webSite = text.readText("Help", "WebSite", "");
+    s.help.supportEmail = text.readText("Help", "SupportEmail", "");
+    updateHelpItems();
+}
+
+bool MainWindow::loadStartUpPalette(const fs::path& commandLineFile)
+{
+    DesignerState& s = *m_state;
+    auto installed = [&s](const std::string& name) {
+        return isPlainName(name) && findPathNoCase(s.folders.palettes, name + "/" + PaletteIndexFileName);
+    };
+    std::string name = s.StartupPalette;
+    if (!commandLineFile.empty()) {
+        name = readMapPaletteName(commandLineFile);
+        if (name.empty())
+            name = s.StartupPalette;
+    }
+    if (!installed(name))
+        name = BasicPaletteName;
+    s.palette.PaletteType = 0;
+    s.palette.StandardBase = 0;
+    if (installed(name) && loadPalette(*this, name, 0) == PaletteReadStatus::Ok)
+        return true;
+    // A palette that cannot be read gives way to Basic.
+    if (name != BasicPaletteName && installed(BasicPaletteName) &&
+        loadPalette(*this, BasicPaletteName, 0) == PaletteReadStatus::Ok)
+        return true;
+    m_prompts->showMessage(MessageIcon::Information, "No Default Palette", "Default Palette is not available");
+    return false;
+}
+
+void MainWindow::placeWindow()
+{
+    const WindowPlacement& w = m_state->settings.Window;
+    setWindowState(Qt::WindowNoState);
+    move(w.ScreenLeft / TwipsPerPixel, w.ScreenTop / TwipsPerPixel);
+    resize(std::max<int>(w.ScreenWidth / TwipsPerPixel, 320), std::max<int>(w.ScreenHeight / TwipsPerPixel, 240));
+    if (w.WindowState == 2)
+        showMaximized();
+    else
+        show();
+}
+
+// --- the hand-off from a second launch ---
+
+void MainWindow::handOffArrived(const QString& path)
+{
+    m_handOffs.push_back(path);
+    processHandOffs();
+}
+
+void MainWindow::processHandOffs()
+{
+    if (m_handOffs.empty())
+        return;
+    // A map is not replaced under a dialog or while the designer is still starting: it waits.
+    if (!m_started || QApplication::activeModalWidget()) {
+        QTimer::singleShot(300, this, &MainWindow::processHandOffs);
+        return;
+    }
+    const QString path = m_handOffs.front();
+    m_handOffs.pop_front();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    m_files->receiveHandOff(path);
+    updateUndoItems();
+    if (!m_handOffs.empty())
+        QTimer::singleShot(0, this, &MainWindow::processHandOffs);
+}
+
+// --- closing ---
+
+bool MainWindow::closeRequest()
+{
+    if (m_preview && m_preview->isVisible()) {
+        m_preview->close();
+        return false;
+    }
+    DesignerState& s = *m_state;
+    m_session->mapFocusLost();
+    if (s.map.MapDirty) {
+        const Answer answer = m_prompts->ask(MessageIcon::Question, "Save Map First?",
+                                             std::string("The current map has not been saved.") + TwoLineBreaks +
+                                                 "Save it before exiting the program?");
+        if (answer == Answer::Yes)
+            m_files->saveAs();
+        if (answer != Answer::No)
+            return false;
+    }
+    s.undo.deleteSnapshots();
+    std::error_code ec;
+    fs::remove(s.folders.app / ThumbnailWorkFile, ec);
+    writeSettingsAtExit();
+    if (TipOfDayDialog* tips = m_help->tipsWindow())
+        tips->close();
+    return true;
+}
+
+void MainWindow::writeSettingsAtExit()
+{
+    DesignerState& s = *m_state;
+    ExitSettings exit;
+    exit.RecentFiles = s.recent.entries();
+    const RefreshSettings& refresh = m_session->refresh();
+    exit.Refresh.AutoRefresh = refresh.AutoRefresh ? -1 : 0;
+    exit.Refresh.Delay = float(refresh.RefreshDelay);
+    exit.Refresh.LocalRefresh = refresh.LocalRefresh ? 1 : 0;
+    exit.MapOpenPath = s.MapOpenPath;
+    exit.Window.WindowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+    // A minimized window keeps the rectangle it had before; a maximized one writes none.
+    const QRect rect = isMinimized() ? normalGeometry() : QRect(pos(), size());
+    exit.Window.ScreenLeft = rect.x() * TwipsPerPixel;
+    exit.Window.ScreenTop = rect.y() * TwipsPerPixel;
+    exit.Window.ScreenWidth = rect.width() * TwipsPerPixel;
+    exit.Window.ScreenHeight = rect.height() * TwipsPerPixel;
+    if (const std::string error = writeExitSettings(s.ini(), exit); !error.empty())
+        m_prompts->showMessage(MessageIcon::Warning, "Settings Not Saved",
+                               "The settings could not be written to " + s.ini().path().string() + "." + TwoLineBreaks +
+                                   error);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_started || !m_state) {
+        event->accept();
+        return;
+    }
+    if (closeRequest())
+        event->accept();
+    else
+        event->ignore();
+}
+
+}  // namespace tavelin

@@ -1,0 +1,41 @@
+#pragma once
+
+namespace tavelin {
+
+class DesignerShell;
+class FileCommands;
+
+// The commands that replace or change the whole map: the Clear Map sub-menu, undo and redo, the Edit
+// menu's transforms, the random map designer's three commands, Map Statistics, Change Map Palette
+// and the background dialog.
+class MapCommands {
+public:
+    MapCommands(DesignerShell& shell, FileCommands& files) : m_shell(shell), m_files(files) {}
+
+    // Clear Map variant 0..3 of the menu, or 4 (start-up: no questions).
+    void clearMap(int kind);
+
+    void undo();
+    void redo();
+    // 0 mirror, 1 flip, 2 rotate by 180 degrees.
+    void transform(int which);
+
+    void createRandomMap();         // "Create &Random Map..."
+    void randomWithLastSettings();  // "Random with Last Settings"
+    void feelingLucky();            // "I'm Feeling Lucky!  ;-)"
+
+    void statistics();
+    void changeMapPalette();
+    // The background tool and the hidden Background menu; true when the map's background changed.
+    bool background();
+
+private:
+    bool mayReplaceWithRandomMap();
+    void generateRandomMap();
+    void loadMapBackground();
+
+    DesignerShell& m_shell;
+    FileCommands& m_files;
+};
+
+}  // namespace tavelin

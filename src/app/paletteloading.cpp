@@ -1,0 +1,28 @@
+#include "app/paletteloading.h"
+
+#include "app/designershell.h"
+#include "app/designerstate.h"
+#include "app/prompts.h"
+#include "app/qtconvert.h"
+
+namespace tavelin {
+
+PaletteReadStatus loadPalette(DesignerShell& shell, const std::string& name, int previousBase, bool loadPictures)
+{
+    DesignerState& state = shell.state();
+    PaletteReadOptions options;
+    options.IndexOnly = !loadPictures;
+    options.PreviousBase = previousBase;
+    options.messages = &shell.prompts();
+    const GraphicsProgress progress = [&shell](const std::string& caption, int done, int total) {
+        shell.showProgress(qs(caption), done, total);
+    };
+    const PaletteReadStatus status = readPaletteWithGraphics(name, state.palette, state.map, state.graphics, options,
+                                                             "Loading " + name + " Graphics...", progress);
+    shell.endProgress();
+    if (status == PaletteReadStatus::Ok && state.map.UseCount.lastValue() < state.palette.UseSpan + 20)
+        state.map.UseCount.enlarge(state.palette.UseSpan + 20);
+    return status;
+}
+
+}  // namespace tavelin

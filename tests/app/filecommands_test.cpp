@@ -1,0 +1,332 @@
+// Save, Save As with its dialog loop, Open through the Open dialog, the recent files and the
+// question about unsaved work.
+
+#include "app/designerfixture.h"
+#include "app/testrunner.h"
+
+#include "app/filecommands.h"
+#include "app/mainmenu.h"
+#include "app/openmapdialog.h"
+#include "app/recentfiles.h"
+#include "model/mapfile.h"
+
+#include <QAction>
+
+namespace tavelin::test {
+
+namespace {
+
+// The Open dialog, as the test sees it: choose `name` in the folder the dialog starts in, check what
+// it shows, press Open.
+std::function<int(QDialog&)> openInDialog(const QString& name, QString* shownTitle = nullptr)
+{
+    return [name, shownTitle](QDialog& dialog) {
+        auto& open = dynamic_cast<OpenMapDialog&>(dialog);
+        open.selectFile(name);
+        if (shownTitle)
+            *shownTitle = open.titleText();
+        open.pressOpen();
+        return dialog.result();
+    };
+}
+
+QString inMaps(const ProgramFolder& folder, const std::string& name)
+{
+    return QString::fromStdString((folder.maps() / name).string());
+}
+
+}  // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void saveAsThenOpenThroughTheOpenDialog();
+    void saveDialogAddsTheExtensionAndAsksAgain_data();
+    void saveDialogAddsTheExtensionAndAsksAgain();
+    void plainSaveKeepsTheCaptionAndUntitledSaveAsks();
+    void aFailedWriteIsReportedAndChangesNothing();
+    void recentFilesKeepTheFiveMostRecentFirst();
+    void recentCaptionShortensLongPaths_data();
+    void recentCaptionShortensLongPaths();
+    void recentEntryOfAVanishedFileIsDroppedSilently();
+    void unsavedWorkQuestionBeforeOpen_data();
+    void unsavedWorkQuestionBeforeOpen();
+    void aFileThatIsNoMapLeavesTheOpenMapAndItsName();
+};
+
+void FileCommandsTest::saveAsThenOpenThroughTheOpenDialog()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    paintHexes(w, 3, 2, {{2, 3}, {5, 6}});
+    QCOMPARE(d->map().Grid(2, 3).Feature, Integer(2));
+    QVERIFY(d->map().MapDirty);
+
+    d->prompts.saveNames = {inMaps(folder, "first.vrx")};
+    w.menu().saveAs->trigger();
+    const auto file = folder.maps() / "first.vrx";
+    QVERIFY(std::filesystem::exists(file));
+    QCOMPARE(w.windowTitle(), QString("Korvane Map - first.vrx"));
+    QVERIFY(!d->map().MapDirty);
+    QCOMPARE(d->state().recent.entry(1), file.string());
+    QVERIFY(w.menu().recent[0]->isVisible());
+    QVERIFY(w.menu().recentSeparator->isVisible());
+    // The file carries a picture of the map for the Open dialog.
+    QVERIFY(!readMapHeader(file).thumbnail.empty());
+
+    w.menu().clearItems[0]->trigger();  // a new map; nothing unsaved, so no question
+    QVERIFY(d->prompts.questions.empty());
+    QCOMPARE(d->map().Grid(2, 3).Feature, Integer(0));
+    QCOMPARE(w.windowTitle(), QString("Korvane Map"));
+
+    QString title;
+    d->prompts.dialogs.push_back(openInDialog("first.vrx", &title));
+    w.menu().open->trigger();
+    QCOMPARE(d->prompts.dialogTitles.back(), QString("Open Map File"));
+    QCOMPARE(title, QString("[none]"));
+    QCOMPARE(d->map().Grid(2, 3).Feature, Integer(2));
+    QCOMPARE(d->map().Grid(5, 6).Feature, Integer(2));
+    QCOMPARE(w.windowTitle(), QString("Korvane Map - first.vrx"));
+    QVERIFY(!d->map().MapDirty);
+    QVERIFY(!w.menu().undo->isEnabled());
+    QCOMPARE(w.session().CurrentTool(), int(Tool::HexInfo));  // a map read shows the hex info panel
+    QCOMPARE(d->state().lastOpenFolder, folder.maps());
+    QCOMPARE(d->state().recent.count(), 1);
+
+    // The top-level "&Open" is the same command; Cancel in the dialog changes nothing.
+    d->prompts.dialogs.push_back([](QDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    });
+    w.menu().openTop->trigger();
+    QCOMPARE(d->prompts.dialogTitles.size(), std::size_t(2));
+    QCOMPARE(w.windowTitle(), QString("Korvane Map - first.vrx"));
+}
+
+void FileCommandsTest::saveDialogAddsTheExtensionAndAsksAgain_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("proposedAgain");  // empty: accepted at once
+    QTest::newRow("no extension") << "/maps/hill"
+                                  << "/maps/hill.vrx";
+    QTest::newRow("another extension is accepted") << "/maps/hill.map"
+                                                   << "";
+    QTest::newRow("a dot in the folder is no extension") << "/maps.old/hill"
+                                                         << "/maps.old/hill.vrx";
+    QTest::newRow("a dot anywhere in the name") << "/maps/hill.v2.final"
+                                                << "";
+}
+
+void FileCommandsTest::saveDialogAddsTheExtensionAndAsksAgain()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, proposedAgain);
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto d = startDesigner(folder);
+    d->prompts.saveNames = {typed};  // the second showing is cancelled
+    const QString chosen = (*d)->fileCommands().saveFileDialog(SaveKind::Map, "/maps/start.vrx");
+    QCOMPARE(d->prompts.saveDialogProposals.front(), QString("/maps/start.vrx"));
+    if (proposedAgain.isEmpty()) {
+        QCOMPARE(chosen, typed);
+        QCOMPARE(d->prompts.saveDialogProposals.size(), std::size_t(1));
+    } else {
+        QCOMPARE(chosen, QString());
+        QCOMPARE(d->prompts.saveDialogProposals.size(), std::size_t(2));
+        QCOMPARE(d->prompts.saveDialogProposals[1], proposedAgain);
+    }
+}
+
+void FileCommandsTest::plainSaveKeepsTheCaptionAndUntitledSaveAsks()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    // Untitled: Save runs Save As, which starts in the Maps folder.
+    d->prompts.saveNames = {inMaps(folder, "one")};
+    paintHexes(w, 0, 1, {{1, 1}});
+    w.menu().save->trigger();
+    QCOMPARE(d->prompts.saveDialogProposals.front(), QString::fromStdString(folder.maps().string()));
+    QCOMPARE(d->prompts.saveDialogProposals.back(), inMaps(folder, "one.vrx"));
+    d->prompts.saveNames = {inMaps(folder, "one.vrx")};
+    w.menu().save->trigger();
+    QVERIFY(std::filesystem::exists(folder.maps() / "one.vrx"));
+    QCOMPARE(w.windowTitle(), QString("Korvane Map - one.vrx"));
+
+    paintHexes(w, 0, 2, {{2, 2}});
+    const std::size_t dialogs = d->prompts.saveDialogProposals.size();
+    w.menu().save->trigger();
+    QCOMPARE(d->prompts.saveDialogProposals.size(), dialogs);  // no dialog for a titled map
+    QVERIFY(!d->map().MapDirty);
+    QCOMPARE(w.windowTitle(), QString("Korvane Map - one.vrx"));
+
+    // Save As under a new name changes the caption; the dialog proposes the current file.
+    d->prompts.saveNames = {inMaps(folder, "two.vrx")};
+    w.menu().saveAs->trigger();
+    QCOMPARE(d->prompts.saveDialogProposals.back(), inMaps(folder, "one.vrx"));
+    QCOMPARE(w.windowTitle(), QString("Korvane Map - two.vrx"));
+}
+
+void FileCommandsTest::aFailedWriteIsReportedAndChangesNothing()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    paintHexes(w, 0, 1, {{1, 1}});
+    d->prompts.saveNames = {inMaps(folder, "no such folder/x.vrx")};
+    w.menu().saveAs->trigger();
+    QVERIFY(d->prompts.shown("Map Not Saved"));
+    QCOMPARE(d->prompts.messages.back().icon, MessageIcon::Error);
+    QCOMPARE(w.windowTitle(), QString("Korvane Map"));
+    QVERIFY(d->state().CurrentMapPath.empty());
+    QVERIFY(d->map().MapDirty);
+    QCOMPARE(d->state().recent.count(), 0);
+}
+
+void FileCommandsTest::recentFilesKeepTheFiveMostRecentFirst()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    for (const char* name : {"a.vrx", "b.vrx", "c.vrx", "d.vrx", "e.vrx", "f.vrx"}) {
+        d->prompts.saveNames = {inMaps(folder, name)};
+        w.menu().saveAs->trigger();
+    }
+    auto entries = [&d] {
+        QStringList names;
+        for (int i = 1; i <= 5; ++i)
+            names << QString::fromStdString(std::filesystem::path(d->state().recent.entry(i)).filename().string());
+        return names;
+    };
+    QCOMPARE(entries(), (QStringList{"f.vrx", "e.vrx", "d.vrx", "c.vrx", "b.vrx"}));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(w.menu().recent[std::size_t(i)]->text(),
+                 recentFileCaption(i + 1, QString::fromStdString(d->state().recent.entry(i + 1))));
+
+    // Opening a file of the list moves it up without repeating it.
+    w.menu().recent[3]->trigger();  // c.vrx
+    QCOMPARE(w.windowTitle(), QString("Korvane Map - c.vrx"));
+    QCOMPARE(entries(), (QStringList{"c.vrx", "f.vrx", "e.vrx", "d.vrx", "b.vrx"}));
+
+    // They survive the program: written at exit, read at start-up.
+    QVERIFY(w.close());
+    auto again = startDesigner(folder);
+    QCOMPARE(QString::fromStdString(again->state().recent.entry(1)), inMaps(folder, "c.vrx"));
+    QCOMPARE(again->state().recent.count(), 5);
+}
+
+void FileCommandsTest::recentCaptionShortensLongPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("caption");
+    const QString p45 = "/home/user/maps/" + QString(25, 'x') + ".vrx";  // 45 characters
+    const QString p46 = "/home/user/maps/" + QString(26, 'y') + ".vrx";  // 46 characters
+    QTest::newRow("45 characters stay") << p45 << "&2  " + p45;
+    QTest::newRow("46 characters: 3 + ... + 39") << p46 << "&2  /ho..." + p46.right(39);
+    QTest::newRow("an ampersand shows as itself") << "/maps/R&R.vrx"
+                                                  << "&2  /maps/R&&R.vrx";
+}
+
+void FileCommandsTest::recentCaptionShortensLongPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, caption);
+    QCOMPARE(recentFileCaption(2, path), caption);
+    if (path.size() > 45)
+        QCOMPARE(shortenedRecentPath(path).size(), 45);
+}
+
+void FileCommandsTest::recentEntryOfAVanishedFileIsDroppedSilently()
+{
+    ProgramFolder folder;
+    folder.write("Maps/kept.vrx", "");
+    folder.write("Maps/gone.vrx", "");
+    folder.writeSettings(std::string(QuietSettings) + "1MRU=" + (folder.maps() / "gone.vrx").string() +
+                         "\n2MRU=\n3MRU=" + (folder.maps() / "kept.vrx").string() + "\n");
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    // Start-up closes the gap left by the empty entry.
+    QCOMPARE(d->state().recent.count(), 2);
+    QCOMPARE(d->state().recent.entry(2), (folder.maps() / "kept.vrx").string());
+    std::filesystem::remove(folder.maps() / "gone.vrx");
+    w.menu().recent[0]->trigger();
+    QVERIFY(d->prompts.messages.empty());
+    QCOMPARE(d->state().recent.count(), 1);
+    QCOMPARE(d->state().recent.entry(1), (folder.maps() / "kept.vrx").string());
+    QVERIFY(!w.menu().recent[1]->isVisible());
+}
+
+void FileCommandsTest::unsavedWorkQuestionBeforeOpen_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<int>("saveDialogs");
+    QTest::newRow("Yes: Save As instead, nothing opened") << Answer::Yes << false << 1;
+    QTest::newRow("No: opened, the work dropped") << Answer::No << true << 0;
+    QTest::newRow("Cancel: nothing happens") << Answer::Cancel << false << 0;
+}
+
+void FileCommandsTest::unsavedWorkQuestionBeforeOpen()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, opened);
+    QFETCH(int, saveDialogs);
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    d->prompts.saveNames = {inMaps(folder, "other.vrx")};
+    w.menu().saveAs->trigger();
+    paintHexes(w, 3, 1, {{7, 7}});
+    QVERIFY(d->map().MapDirty);
+    d->prompts.saveDialogProposals.clear();
+
+    // Through the Open dialog, and through a recent file (which beeps first).
+    for (bool recent : {false, true}) {
+        d->prompts.questions.clear();
+        d->prompts.beeps = 0;
+        d->prompts.answers = {answer};
+        if (recent) {
+            w.menu().recent[0]->trigger();
+        } else {
+            d->prompts.dialogs.push_back(openInDialog("other.vrx"));
+            w.menu().open->trigger();
+        }
+        QCOMPARE(d->prompts.questions.size(), std::size_t(1));
+        QCOMPARE(d->prompts.questions[0].title, std::string("Save Map First?"));
+        QCOMPARE(d->prompts.questions[0].text,
+                 std::string("The current map has not been saved.\n\nSave it before loading a new map?"));
+        QCOMPARE(d->prompts.beeps, recent ? 1 : 0);
+        QCOMPARE(d->map().Grid(7, 7).Feature, Integer(opened ? 0 : 1));
+        QCOMPARE(int(d->prompts.saveDialogProposals.size()), saveDialogs * (recent ? 2 : 1));
+        if (opened)
+            paintHexes(w, 3, 1, {{7, 7}});
+    }
+}
+
+void FileCommandsTest::aFileThatIsNoMapLeavesTheOpenMapAndItsName()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    d->prompts.saveNames = {inMaps(folder, "mine.vrx")};
+    w.menu().saveAs->trigger();
+    folder.write("Maps/notes.vrx", "this is not a map");
+    QVERIFY(!w.fileCommands().readMapFile(folder.maps() / "notes.vrx"));
+    QVERIFY(d->prompts.shown("Wrong File Type"));
+    QCOMPARE(w.windowTitle(), QString("Korvane Map - mine.vrx"));
+    QCOMPARE(d->state().CurrentMapPath, (folder.maps() / "mine.vrx").string());
+    QCOMPARE(d->state().recent.entry(1), (folder.maps() / "mine.vrx").string());
+}
+
+KORVANE_APP_TEST(FileCommandsTest);
+
+}  // namespace tavelin::test
+
+#include "filecommands_test.moc"
