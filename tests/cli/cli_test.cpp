@@ -173,8 +173,9 @@ TEST_F(CliTest, ExitStatusesTellUsageFromFileProblems)
         const test::ProcessResult r = cli(c.args);
         EXPECT_EQ(r.status, c.status) << c.args[0];
         EXPECT_NE(r.err.find(c.errText), std::string::npos) << r.err;
-        if (c.status == 1)
+        if (c.status == 1) {
             EXPECT_NE(r.err.find("Usage: tavelin-cli"), std::string::npos);
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(home / "out.vrx"));
     EXPECT_EQ(test::runProgram(KORVANE_CLI, {"--help"}).status, 0);

@@ -129,12 +129,15 @@ TEST(StandardPalettes, EveryEntryNamesAWellFormedPicture)
                             ASSERT_TRUE(isKeyColour(p)) << path << " outside at " << x << "," << y;
                             continue;
                         }
-                        if (fill)
+                        if (fill) {
                             ASSERT_FALSE(isKeyColour(p)) << path << " hole at " << x << "," << y;
+                        }
                         // A blend of a colour with magenta is strong in red and blue and weak in
                         // green; none of the drawn colours is.
-                        if (!isKeyColour(p))
-                            ASSERT_FALSE(qRed(p) > 200 && qBlue(p) > 200 && qGreen(p) < 90) << path << " fringe at " << x << "," << y;
+                        if (!isKeyColour(p)) {
+                            ASSERT_FALSE(qRed(p) > 200 && qBlue(p) > 200 && qGreen(p) < 90)
+                                << path << " fringe at " << x << "," << y;
+                        }
                     }
                 ++checked;
             }
