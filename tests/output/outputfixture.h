@@ -45,68 +45,6 @@ inline void writeOutputProgramFolder(const ProgramFolder& folder)
     folder.writePicture(folder.path() / "Add-Ons" / "crater.gif", addOn);
 }
 
-// Every layer with variants, side masks, text of every kind, add-ons across the quarters' edges
-// (column 7's centre line is x = 1536, row 8 of the even columns is centred on y = 1887) and a
-// tiled background. `seed` varies the pattern so that different maps look different.
-inline void paintBusyMap(MapModel& m, GraphicsStore& store, int seed = 0)
-{
-    for (int col = -1; col <= 15; ++col)
-        for (int row = -1; row <= 17; ++row) {
-            HexCell& c = m.Grid(col, row);
-            const int k = col * 7 + row * 3 + 40 + seed * 5;
-            changeLayerValue(m, c, Layer::Terrain, Integer(k % 3 + 1));
-            c.TerrainFlip = Integer(k % 4);
-            if (k % 5 == 0) {
-                changeLayerValue(m, c, Layer::Water, Integer(k % 3 + 1));
-                c.WaterSides = Integer(k % 64);
-            }
-            if (k % 4 == 1) {
-                changeLayerValue(m, c, Layer::Features, Integer(k % 3 + 1));
-                c.FeatureFlip = Integer(k % 4);
-                c.FeatureCF = Integer(k % 120);
-                c.FeatureHeight = Integer(k % 4);
-            }
-            if (k % 6 == 2) {
-                changeLayerValue(m, c, Layer::LowerPaths, Integer(k % 24 + 1));
-                c.LowerFlip = Integer(k % 4);
-                c.LowerHeight = 1;
-            }
-            if (k % 9 == 3) {
-                changeLayerValue(m, c, Layer::Walls, 1);
-                c.WallSides = Integer((k * 5) % 64);
-            }
-            if (k % 7 == 4) {
-                changeLayerValue(m, c, Layer::Levels, Integer(k % 3 + 1));
-                c.CliffSides = Integer((k * 3) % 64);
-            }
-            if (k % 11 == 5)
-                changeLayerValue(m, c, Layer::Details, 2);
-        }
-    for (auto [col, row, scale] : {std::tuple{7, 7, 1.3f}, {7, 8, -0.8f}, {2, 15, 1.0f}}) {
-        AddOn addOn;
-        addOn.record.Title = "Crater";
-        addOn.record.FileName = "crater.gif";
-        addOn.record.ImageWidth = 420;
-        addOn.record.ImageHeight = 300;
-        addOn.record.ScaleX = scale;
-        addOn.record.ScaleY = std::fabs(scale);
-        addOn.record.OffsetHoriz = 0.3f;
-        addOn.record.OffsetVert = 0.4f;
-        addOn.record.AnchorColumn = Integer(col);
-        addOn.record.AnchorRow = Integer(row);
-        addOn.record.CF = 50;
-        addOn.record.Height = 2;
-        m.AddOns.push_back(addOn);
-    }
-    store.loadAddOnPictures(m);
-    m.Properties.MapBackground = "tile.bmp";
-    m.Properties.UseBackground = true;
-    store.loadBackground("tile.bmp");
-    m.Properties.MapTitle = "Busy Map " + std::to_string(seed);
-    m.Properties.MapCredits = "Output tests";
-    m.Properties.ShowBldgText = 1;
-    m.Properties.TextStyles[2] = {7, 2, 0};  // large outlined hex numbers
-}
 
 // How many pixels of `part` differ from the same-sized region of `whole` at `at`, and the first.
 struct ImageDifference {
