@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace tavelin {
@@ -130,37 +131,12 @@ void runLayerPasses(const RenderSources& sources, CompositionCache& cache, const
     const int second = levelOrder == 0 ? Layer::Terrain : Layer::Levels;
     const auto& limit = sources.palette.LayerLimit;
 
+    // The nine whole-map passes, one layer each; the first two swap with LevelOrder.
+    const std::array<int, 9> passLayers = {first,         second,          Layer::Water,      Layer::NaturalPaths,
+                                           Layer::Walls,  Layer::Features, Layer::LowerPaths, Layer::UpperPaths,
+                                           Layer::Details};
     for (int pass = 0; pass < 9; ++pass) {
-        int layer = 0;
-        switch (pass) {
-        case 0:
-            layer = first;
-            break;
-        case 1:
-            layer = second;
-            break;
-        case 2:
-            layer = Layer::Water;
-            break;
-        case 3:
-            layer = Layer::NaturalPaths;
-            break;
-        case 4:
-            layer = Layer::Walls;
-            break;
-        case 5:
-            layer = Layer::Features;
-            break;
-        case 6:
-            layer = Layer::LowerPaths;
-            break;
-        case 7:
-            layer = Layer::UpperPaths;
-            break;
-        default:
-            layer = Layer::Details;
-            break;
-        }
+        const int layer = passLayers[std::size_t(pass)];
         if (layer != Layer::Levels || elevation)
             drawLayer(sources, cache, target, layer);
 
