@@ -32,6 +32,12 @@ Commands:
                            drawn pictures (exit 0 only when clean)
   palette sheet NAME -o OUT.png
                            a contact sheet of every graphic of NAME with its data
+  palette copy NAME NEWNAME
+                           copy the palette folder NAME (every file and sub-folder) to NEWNAME
+  palette delete NAME      delete the palette folder NAME (never Basic, Intermediate, Advanced)
+  palette prune NAME [--dry-run]
+                           Remove Unused Graphics: delete the files of NAME's folders that none
+                           of its own graphics names, listing each (--dry-run: only list)
   render MAP -o OUT [--size low|high|WxH] [--quality N] [--no-footer] [--no-title]
                            the map as an image: OUT's extension chooses BMP (low
                            resolution only), JPG or PNG; low 1537x1888 (default), high
@@ -56,7 +62,8 @@ Options:
                            Palettes/, else $XDG_DATA_HOME/korvane-map
   --help                   this text
 
-Exit status: 0 success, 1 wrong usage, 2 a file could not be read or written.
+Exit status: 0 success, 1 wrong usage (or a palette name refused), 2 a file could not be
+read or written.
 )";
 
 } // namespace

@@ -107,6 +107,12 @@ int runPalette(CliContext& context, const std::vector<std::string>& args)
         std::cout << paletteToJson(context.palette);
         return ExitOk;
     }
+    if (args.size() == 3 && args[0] == "copy")
+        return runPaletteCopy(context, args[1], args[2]);
+    if (args.size() == 2 && args[0] == "delete")
+        return runPaletteDelete(context, args[1]);
+    if ((args.size() == 2 || (args.size() == 3 && args[2] == "--dry-run")) && args[0] == "prune")
+        return runPalettePrune(context, args[1], args.size() == 3);
     const bool check = args.size() == 2 && args[0] == "check";
     const bool sheet = args.size() == 4 && args[0] == "sheet" && args[2] == "-o";
     if (check || sheet) {
@@ -127,7 +133,8 @@ int runPalette(CliContext& context, const std::vector<std::string>& args)
         return ExitFile;
 #endif
     }
-    return usageError("usage: palette list | palette dump NAME | palette check NAME | palette sheet NAME -o OUT.png");
+    return usageError("usage: palette list | palette dump NAME | palette check NAME | palette sheet NAME -o OUT.png | "
+                      "palette copy NAME NEWNAME | palette delete NAME | palette prune NAME [--dry-run]");
 }
 
 } // namespace tavelin

@@ -10,7 +10,15 @@ namespace tavelin {
 // The palette tables as the documented JSON of `palette dump`.
 std::string paletteToJson(const PaletteTables& palette);
 
-// `palette list` and `palette dump NAME`.
+// `palette list`, `palette dump NAME`, `palette check NAME`, `palette sheet NAME -o OUT.png`,
+// `palette copy NAME NEWNAME`, `palette delete NAME` and `palette prune NAME [--dry-run]`.
 int runPalette(CliContext& context, const std::vector<std::string>& args);
+
+// The folder operations (palettefolderscommands.cpp): exit 0 on success, 1 for a refused name (with
+// the reason on stderr), 2 when the palette is missing or a file operation failed.
+int runPaletteCopy(CliContext& context, const std::string& from, const std::string& to);
+int runPaletteDelete(CliContext& context, const std::string& name);
+// Lists each file removed ("removed Terrain/old.gif"), or to remove with dryRun.
+int runPalettePrune(CliContext& context, const std::string& name, bool dryRun);
 
 } // namespace tavelin

@@ -190,6 +190,26 @@ PaletteFolderResult deletePalette(const fs::path& palettesFolder, std::string_vi
     return {};
 }
 
+PaletteFolderResult findPaletteFolder(const fs::path& palettesFolder, std::string_view name, fs::path& folder)
+{
+    if (auto bad = checkName(name); !bad.ok())
+        return bad;
+    const std::optional<fs::path> entry = findPaletteEntry(palettesFolder, name);
+    std::error_code ec;
+    if (!entry || !fs::is_directory(*entry, ec))
+        return failure(PaletteFolderError::NotFound, "The palette " + std::string(name) + " does not exist.");
+    folder = *entry;
+    if (isLink(*entry)) {
+        if (!resolvesInside(*entry, palettesFolder))
+            return failure(PaletteFolderError::OutsideLink,
+                           "The palette " + std::string(name) + " is a link out of the palettes folder.");
+        folder = fs::canonical(*entry, ec);
+        if (ec)
+            return failure(PaletteFolderError::Failed, "Cannot read " + entry->string() + ": " + ec.message());
+    }
+    return {};
+}
+
 std::vector<std::string> listPalettes(const fs::path& palettesFolder)
 {
     std::vector<std::string> list{StandardPalettesHeader};

@@ -33,6 +33,11 @@ PaletteFolderResult copyPalette(const std::filesystem::path& palettesFolder, std
 // never the folder or file it points to.
 PaletteFolderResult deletePalette(const std::filesystem::path& palettesFolder, std::string_view name);
 
+// The folder of the palette `name`, its name found ignoring case. A palette folder that is a link is
+// resolved when it stays inside the palettes folder and refused otherwise.
+PaletteFolderResult findPaletteFolder(const std::filesystem::path& palettesFolder, std::string_view name,
+                                      std::filesystem::path& folder);
+
 // A palette name that a copy or delete can use: a plain name, not "." or "..", without '/' or '\'.
 bool isPaletteFolderName(std::string_view name);
 

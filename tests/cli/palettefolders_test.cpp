@@ -1,0 +1,108 @@
+// `palette copy`, `palette delete` and `palette prune` run as a user runs them.
+
+#include "support/palettefixture.h"
+#include "support/runprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tavelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PaletteFoldersCliTest : ::testing::Test {
+    test::TempFolder home;
+
+    void SetUp() override { test::writeStandardPalettes(home / "Palettes"); }
+
+    test::ProcessResult cli(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {"--home", home.path().string()});
+        return test::runProgram(KORVANE_CLI, args);
+    }
+
+    // Every entry below the program folder, so that a test can see that nothing changed.
+    std::vector<std::string> tree() const
+    {
+        std::vector<std::string> entries;
+        for (auto it = fs::recursive_directory_iterator(home.path()); it != fs::recursive_directory_iterator(); ++it)
+            entries.push_back(it->path().lexically_relative(home.path()).string());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+};
+
+TEST_F(PaletteFoldersCliTest, CopyThenDeleteACustomPalette)
+{
+    home.write("Palettes/Basic/Terrain/grass.gif", "grass");
+    auto r = cli({"palette", "copy", "Basic", "My Basic"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(home / "Palettes/My Basic/Terrain/grass.gif"));
+    r = cli({"palette", "dump", "My Basic"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"CurrentPalette\": \"My Basic\""), std::string::npos) << r.out;
+    EXPECT_NE(cli({"palette", "list"}).out.find("=== Custom palettes ===\nMy Basic\n"), std::string::npos);
+
+    r = cli({"palette", "delete", "My Basic"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(home / "Palettes/My Basic"));
+    EXPECT_TRUE(fs::exists(home / "Palettes/Basic/Terrain/grass.gif"));
+}
+
+TEST_F(PaletteFoldersCliTest, RefusedNamesAndMissingPalettesChangeNothing)
+{
+    home.write("Palettes/Mine/readme.txt", "mine");
+    home.write("x/keep.txt", "outside");
+    const std::vector<std::string> before = tree();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {{"palette", "copy", "Basic", "../x"}, 1, "\"../x\" is not a palette name."},
+        {{"palette", "copy", "../x", "Stolen"}, 1, "\"../x\" is not a palette name."},
+        {{"palette", "copy", "Basic", "Mine"}, 1, "The palette Mine already exists."},
+        {{"palette", "copy", "Mine", "advanced"}, 1, "advanced is a standard palette"},
+        {{"palette", "copy", "Nowhere", "Other"}, 2, "The palette Nowhere does not exist."},
+        {{"palette", "delete", "Basic"}, 1, "Basic is a standard palette"},
+        {{"palette", "delete", "INTERMEDIATE"}, 1, "INTERMEDIATE is a standard palette"},
+        {{"palette", "delete", ".."}, 1, "\"..\" is not a palette name."},
+        {{"palette", "delete", "Nowhere"}, 2, "The palette Nowhere does not exist."},
+        {{"palette", "prune", "basic"}, 1, "You cannot remove remove unused graphics of the Default (Basic) palette."},
+        {{"palette", "prune", "Mine"}, 2, "The palette Mine has no readable Palette.pal."},
+        {{"palette", "prune", "Mine", "--now"}, 1, "usage: palette list"},
+        {{"palette", "copy", "Basic"}, 1, "usage: palette list"},
+    };
+    for (const auto& c : cases) {
+        const test::ProcessResult r = cli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[1] << " " << c.args[2] << ": " << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(tree(), before);
+}
+
+TEST_F(PaletteFoldersCliTest, PruneListsEachFileAndDryRunKeepsThem)
+{
+    // Intermediate's own terrain graphics 13..20 name g13.gif .. g20.gif; g1.gif is Basic's.
+    home.write("Palettes/Intermediate/Terrain/g13.gif");
+    home.write("Palettes/Intermediate/Terrain/g1.gif");
+    home.write("Palettes/Intermediate/Sides/Walls/1.gif");
+    home.write("Palettes/Intermediate/Sides/Walls/old.gif");
+
+    auto r = cli({"palette", "prune", "Intermediate", "--dry-run"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "would remove Terrain/g1.gif\nwould remove Sides/Walls/old.gif\n");
+    EXPECT_TRUE(fs::exists(home / "Palettes/Intermediate/Terrain/g1.gif"));
+
+    r = cli({"palette", "prune", "Intermediate"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "removed Terrain/g1.gif\nremoved Sides/Walls/old.gif\n");
+    EXPECT_FALSE(fs::exists(home / "Palettes/Intermediate/Terrain/g1.gif"));
+    EXPECT_TRUE(fs::exists(home / "Palettes/Intermediate/Terrain/g13.gif"));
+    EXPECT_TRUE(fs::exists(home / "Palettes/Intermediate/Sides/Walls/1.gif"));
+}
+
+}  // namespace
+}  // namespace tavelin
