@@ -5,6 +5,7 @@
 #include "cli/mapcommands.h"
 #include "cli/palettecommands.h"
 #ifdef KORVANE_CLI_OUTPUT
+#include "cli/datasheetcommand.h"
 #include "cli/rendercommands.h"
 #endif
 
@@ -47,6 +48,9 @@ Commands:
         [--titles] ul=MAP[:flip][:mirror] ur=... ll=... lr=...
                            up to four maps in a 2 x 2 matrix as one JPG; :flip and :mirror
                            turn a map first; hex numbers continuous by default
+  datasheet MAP -o OUT.pdf [--paper letter|legal|tabloid|a4|a3]
+                           the map data sheet (the Print dialog's Map Information Sheet)
+                           as a PDF of portrait pages; default paper letter
   edit IN -o OUT --script FILE [--palette NAME]
                            run an edit script on IN (or `new`: a new map, with the start-up
                            palette or NAME) and write OUT
@@ -134,8 +138,10 @@ int runCli(int argc, char** argv)
         runner = runRender;
     else if (command == "multi")
         runner = runMulti;
+    else if (command == "datasheet")
+        runner = runDatasheet;
 #else
-    else if (command == "render" || command == "multi") {
+    else if (command == "render" || command == "multi" || command == "datasheet") {
         std::cerr << "tavelin-cli: this build has no picture support\n";
         return ExitFile;
     }

@@ -1,0 +1,96 @@
+// `datasheet`: the printed map data sheet, without a printer.
+
+#include "cli/datasheetcommand.h"
+
+#include "cli/commands.h"
+#include "cli/mapcommands.h"
+#include "cli/mappictures.h"
+#include "model/mapfile.h"
+#include "output/datasheetprinter.h"
+#include "palette/graphicsstore.h"
+
+#include <QPageSize>
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+namespace tavelin {
+
+namespace {
+
+constexpr const char* DatasheetUsage = "usage: datasheet MAP -o OUT.pdf [--paper letter|legal|tabloid|a4|a3]";
+
+std::optional<QPageSize::PageSizeId> paperNamed(const std::string& name)
+{
+    const std::pair<const char*, QPageSize::PageSizeId> papers[] = {{"letter", QPageSize::Letter},
+                                                                    {"legal", QPageSize::Legal},
+                                                                    {"tabloid", QPageSize::Tabloid},
+                                                                    {"a4", QPageSize::A4},
+                                                                    {"a3", QPageSize::A3}};
+    for (const auto& [paperName, id] : papers)
+        if (name == paperName)
+            return id;
+    return std::nullopt;
+}
+
+bool endsWithPdf(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".pdf";
+}
+
+int usage(const std::string& reason)
+{
+    return usageError(reason + "\n" + DatasheetUsage);
+}
+
+}  // namespace
+
+int runDatasheet(CliContext& context, const std::vector<std::string>& args)
+{
+    std::string mapFile, out;
+    QPageSize::PageSizeId paper = QPageSize::Letter;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasNext = i + 1 < args.size();
+        if (a == "-o" && hasNext) {
+            out = args[++i];
+        } else if (a == "--paper" && hasNext) {
+            const std::optional<QPageSize::PageSizeId> named = paperNamed(args[++i]);
+            if (!named)
+                return usage("--paper is letter, legal, tabloid, a4 or a3, not " + args[i]);
+            paper = *named;
+        } else if (a.rfind("-", 0) != 0 && mapFile.empty()) {
+            mapFile = a;
+        } else {
+            return usage("unexpected " + a);
+        }
+    }
+    if (mapFile.empty() || out.empty())
+        return usage("datasheet needs MAP and -o OUT.pdf");
+    if (!endsWithPdf(out))
+        return usage("OUT must end in .pdf: " + out);
+
+    MapReadResult read;
+    if (const int status = openMapForCli(context, mapFile, read); status != ExitOk)
+        return status;
+    DrawingApplication application;
+    GraphicsStore store(context.appFolder);
+    loadMapPictures(context, store);
+    std::error_code ec;
+    const std::filesystem::path mapPath = std::filesystem::absolute(mapFile, ec);
+    const std::string error = saveMapDataSheetPdf(context.map, context.palette, store,
+                                                  ec ? mapFile : mapPath.lexically_normal().string(), paper, out);
+    if (!error.empty()) {
+        std::cerr << "tavelin-cli: " << error << "\n";
+        return ExitFile;
+    }
+    return ExitOk;
+}
+
+}  // namespace tavelin
