@@ -105,6 +105,20 @@ TEST_F(DataSheetPrinterTest, FollowsMapSheetsOnANewPortraitPage)
     EXPECT_EQ(pixelsNear(page, 0, page.width(), test::graphicColour(Layer::Features, 3)), 0);
 }
 
+// An empty map prints the header, the column header row and the footer: one page.
+TEST_F(DataSheetPrinterTest, EmptyMapPrintsHeaderAndFooterOnly)
+{
+    clearAllCells(loaded->map, loaded->palette);
+    const fs::path pdf = out / "empty.pdf";
+    ASSERT_EQ(saveMapDataSheetPdf(loaded->map, loaded->palette, loaded->store, "empty.vrx", QPageSize::A4, pdf), "");
+    const test::ProcessResult info = test::runProgram("pdfinfo", {pdf.string()});
+    EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
+    const std::string text = pdfText(pdf, 1);
+    for (const char* expected : {"Map Data Sheet", "Hex Locations:", "Printed by Korvane Map", "Page 1"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(text.find("Graphic 0."), std::string::npos);
+}
+
 // An add-on wider than tall fills the picture's width from the top; mirrored, its right side is
 // the image's left.
 TEST_F(DataSheetPrinterTest, AddOnPicturesKeepTheirShapeAndMirroring)
