@@ -104,13 +104,23 @@ public:
         const QFont font = sheetFont(points, bold);
         const TextWidth measure = [&](std::string_view part) { return textWidth(qs(std::string(part)), font); };
         std::vector<PrintedLine> lines;
-        std::string rest = text;
-        while (!rest.empty()) {
-            PrintedLine line{qs(takeWrappedLine(rest, width, measure)).trimmed(), points, bold};
-            const double lineWidth = textWidth(line.text, font);
-            if (shrinkLongWords && lineWidth > width)
-                line.points = points * width / lineWidth;
-            lines.push_back(line);
+        // Notes typed over several lines keep their line breaks; each paragraph wraps on its own.
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            std::string rest = text.substr(start, end - start);
+            std::replace(rest.begin(), rest.end(), '\t', ' ');
+            std::erase(rest, '\r');
+            if (rest.empty() && end < text.size())
+                lines.push_back({QString(), points, bold});
+            while (!rest.empty()) {
+                PrintedLine line{qs(takeWrappedLine(rest, width, measure)).trimmed(), points, bold};
+                const double lineWidth = textWidth(line.text, font);
+                if (shrinkLongWords && lineWidth > width)
+                    line.points = points * width / lineWidth;
+                lines.push_back(line);
+            }
+            start = end + 1;
         }
         return lines;
     }

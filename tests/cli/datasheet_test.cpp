@@ -70,7 +70,7 @@ struct DatasheetCliTest : ::testing::Test {
         }
         map.Properties.MapTitle = "Hill 112";
         map.Properties.MapCredits = "Scenario book";
-        map.Properties.MapDescription = "Night fighting rules apply.";
+        map.Properties.MapDescription = "Night fighting rules apply.\r\nNo air support.";
         rebuildUseCount(map, palette);
         const fs::path file = home / "busy.vrx";
         EXPECT_EQ(writeMap(file, map, palette, {}), "");
@@ -93,7 +93,7 @@ TEST_F(DatasheetCliTest, PrintsHeaderRowsAndPagesAsPdf)
     const std::string& first = pages[0];
     EXPECT_NE(first.find("Map Data Sheet"), std::string::npos) << first;
     for (const char* field : {"Map Title:", "Hill 112", "Source:", "Scenario book", "Filename:", "busy.vrx",
-                              "Notes:", "Night fighting rules apply."})
+                              "Notes:", "Night fighting rules apply.\n", "No air support."})
         EXPECT_NE(first.find(field), std::string::npos) << field;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE(i);
