@@ -13,6 +13,9 @@ namespace tavelin {
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitUsage = 1;
 inline constexpr int ExitFile = 2;
+// What usageError() returns: the arguments were wrong and the reason is printed; the command's
+// usage line follows and the program exits with ExitUsage.
+inline constexpr int ExitWrongArguments = -1;
 
 // Messages the designer shows in message boxes go to stderr, one per line, title first.
 class StderrMessages final : public MessageSink {
@@ -48,4 +51,4 @@ struct CliContext {
     std::string startupPalette() const;
 };
 
-} // namespace tavelin
+}  // namespace tavelin

@@ -8,10 +8,9 @@ namespace tavelin {
 // 2 a file could not be read or written).
 int runCli(int argc, char** argv);
 
-// The usage text of --help; wrong usage prints a one-line reason and then this.
-const char* cliUsage();
-
-// Prints the reason and the usage on stderr and returns the wrong-usage status.
+// For a command that finds its arguments wrong: prints the reason on stderr and returns
+// ExitWrongArguments, on which runCli adds the command's usage line and exits with ExitUsage.
+// `return usageError("--seed needs a whole number");`
 int usageError(const std::string& reason);
 
 } // namespace tavelin

@@ -19,8 +19,6 @@ namespace tavelin {
 
 namespace {
 
-constexpr const char* DatasheetUsage = "usage: datasheet MAP -o OUT.pdf [--paper letter|legal|tabloid|a4|a3]";
-
 std::optional<QPageSize::PageSizeId> paperNamed(const std::string& name)
 {
     const std::pair<const char*, QPageSize::PageSizeId> papers[] = {{"letter", QPageSize::Letter},
@@ -44,11 +42,6 @@ bool endsWithPdf(const std::string& path)
     return end == ".pdf";
 }
 
-int usage(const std::string& reason)
-{
-    return usageError(reason + "\n" + DatasheetUsage);
-}
-
 }  // namespace
 
 int runDatasheet(CliContext& context, const std::vector<std::string>& args)
@@ -63,18 +56,18 @@ int runDatasheet(CliContext& context, const std::vector<std::string>& args)
         } else if (a == "--paper" && hasNext) {
             const std::optional<QPageSize::PageSizeId> named = paperNamed(args[++i]);
             if (!named)
-                return usage("--paper is letter, legal, tabloid, a4 or a3, not " + args[i]);
+                return usageError("--paper is letter, legal, tabloid, a4 or a3, not " + args[i]);
             paper = *named;
         } else if (a.rfind("-", 0) != 0 && mapFile.empty()) {
             mapFile = a;
         } else {
-            return usage("unexpected " + a);
+            return usageError("unexpected " + a);
         }
     }
     if (mapFile.empty() || out.empty())
-        return usage("datasheet needs MAP and -o OUT.pdf");
+        return usageError("datasheet needs MAP and -o OUT.pdf");
     if (!endsWithPdf(out))
-        return usage("OUT must end in .pdf: " + out);
+        return usageError("OUT must end in .pdf: " + out);
 
     MapReadResult read;
     if (const int status = openMapForCli(context, mapFile, read); status != ExitOk)

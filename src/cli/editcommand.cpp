@@ -29,8 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* EditUsage = "usage: edit IN -o OUT --script FILE [--palette NAME]";
-
 // The answers a script gives to the input boxes of a right-click on a level or depth button.
 class ScriptInput final : public InputSink {
 public:
@@ -334,7 +332,7 @@ int runEdit(CliContext& context, const std::vector<std::string>& args)
     EditArgs parsed;
     std::string reason;
     if (!parseEditArgs(args, parsed, reason))
-        return usageError(reason + "\n" + EditUsage);
+        return usageError(reason);
 
     Bytes scriptBytes;
     if (!readWholeFile(parsed.script, scriptBytes)) {

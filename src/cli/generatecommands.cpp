@@ -24,10 +24,6 @@ namespace tavelin {
 
 namespace {
 
-constexpr const char* RandomUsage = "usage: random -o OUT.vrx [--values V0,...,V10 | --lucky] [--seed N]";
-constexpr const char* TransformUsage = "usage: transform IN -o OUT --mirror|--flip|--rotate";
-constexpr const char* StatsUsage = "usage: stats MAP [--json]";
-
 template <typename T> bool parseNumber(std::string_view text, T& out)
 {
     const char* end = text.data() + text.size();
@@ -104,11 +100,11 @@ int runRandom(CliContext& context, const std::vector<std::string>& args)
                 return usageError("--seed needs a whole number, not " + args[i]);
             seed = n;
         } else {
-            return usageError(std::string(RandomUsage) + " (unexpected " + a + ")");
+            return usageError("unexpected " + a);
         }
     }
     if (out.empty())
-        return usageError(RandomUsage);
+        return usageError("random needs -o OUT.vrx");
     if (valuesText && lucky)
         return usageError("--values and --lucky exclude each other");
 
@@ -161,11 +157,11 @@ int runTransform(CliContext& context, const std::vector<std::string>& args)
             continue;
         }
         if (a.rfind("-", 0) == 0 || !in.empty())
-            return usageError(std::string(TransformUsage) + " (unexpected " + a + ")");
+            return usageError("unexpected " + a);
         in = a;
     }
     if (in.empty() || out.empty() || !transform)
-        return usageError(TransformUsage);
+        return usageError("transform needs IN, -o OUT and one of --mirror, --flip and --rotate");
 
     MapReadResult read;
     if (const int status = openMapForCli(context, in, read); status != ExitOk)
@@ -184,10 +180,10 @@ int runStats(CliContext& context, const std::vector<std::string>& args)
         else if (a.rfind("-", 0) != 0 && file.empty())
             file = a;
         else
-            return usageError(std::string(StatsUsage) + " (unexpected " + a + ")");
+            return usageError("unexpected " + a);
     }
     if (file.empty())
-        return usageError(StatsUsage);
+        return usageError("stats needs a MAP");
 
     MapReadResult read;
     if (const int status = openMapForCli(context, file, read); status != ExitOk)

@@ -166,11 +166,12 @@ std::string mapToJson(const MapModel& map, const PaletteTables& palette, const M
 
 namespace {
 
-bool expectArgs(const std::vector<std::string>& args, std::size_t count, const char* usage)
+// The number of file names a command takes, or the reason on stderr and false.
+bool expectFiles(const std::vector<std::string>& args, std::size_t count, const char* reason)
 {
     if (args.size() == count)
         return true;
-    usageError(usage);
+    usageError(reason);
     return false;
 }
 
@@ -187,8 +188,8 @@ int usedGraphics(const UseCountTable& useCount)
 
 int runDump(CliContext& context, const std::vector<std::string>& args)
 {
-    if (!expectArgs(args, 1, "usage: dump MAP"))
-        return ExitUsage;
+    if (!expectFiles(args, 1, "dump needs one MAP"))
+        return ExitWrongArguments;
     MapReadResult read;
     if (const int status = openMapForCli(context, args[0], read); status != ExitOk)
         return status;
@@ -198,8 +199,8 @@ int runDump(CliContext& context, const std::vector<std::string>& args)
 
 int runInfo(CliContext& context, const std::vector<std::string>& args)
 {
-    if (!expectArgs(args, 1, "usage: info MAP"))
-        return ExitUsage;
+    if (!expectFiles(args, 1, "info needs one MAP"))
+        return ExitWrongArguments;
     MapReadResult read;
     if (const int status = openMapForCli(context, args[0], read); status != ExitOk)
         return status;
@@ -219,8 +220,8 @@ int runInfo(CliContext& context, const std::vector<std::string>& args)
 
 int runConvert(CliContext& context, const std::vector<std::string>& args)
 {
-    if (!expectArgs(args, 2, "usage: convert IN OUT"))
-        return ExitUsage;
+    if (!expectFiles(args, 2, "convert needs IN and OUT"))
+        return ExitWrongArguments;
     MapReadResult read;
     if (const int status = openMapForCli(context, args[0], read); status != ExitOk)
         return status;

@@ -7,37 +7,7 @@
 #include "palette/paletteindex.h"
 #include "render/largerenderer.h"
 
-#include <cstdlib>
-
 namespace tavelin {
-
-namespace {
-
-QtMessageHandler previousHandler = nullptr;
-
-// Qt's note that it made a runtime folder of its own is no news to a command-line user; everything
-// else Qt has to say is passed on.
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set")))
-        return;
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-}  // namespace
-
-DrawingApplication::DrawingApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QtMessageHandler previous = qInstallMessageHandler(quietHandler);
-    if (previous != quietHandler)
-        previousHandler = previous;
-    m_application = std::make_unique<QGuiApplication>(m_argc, m_argv);
-}
 
 void loadMapPictures(CliContext& context, GraphicsStore& store)
 {

@@ -4,30 +4,12 @@
 // application and the pictures of the map's palette; the other commands load no pictures.
 
 #include "cli/clicontext.h"
-
-#include <QGuiApplication>
-
-#include <memory>
+#include "cli/drawingapplication.h"
 
 namespace tavelin {
 
 class GraphicsStore;
 struct LargeMapOptions;
-
-// A QGuiApplication for fonts and pictures while a command draws, made only when there is none yet.
-// Without a platform chosen in QT_QPA_PLATFORM it runs offscreen, so no display is needed.
-class DrawingApplication {
-public:
-    DrawingApplication();
-    DrawingApplication(const DrawingApplication&) = delete;
-    DrawingApplication& operator=(const DrawingApplication&) = delete;
-
-private:
-    int m_argc = 1;
-    char m_name[12] = "tavelin-cli";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QGuiApplication> m_application;
-};
 
 // Loads into the store every picture the context's map draws: the pictures of its palette and the
 // palettes it builds on, the map's add-on pictures and its background. The map and the palette

@@ -136,7 +136,7 @@ std::string checkPalettePicture(const PalettePicture& picture, QImage& image)
     return {};
 }
 
-int runPaletteCheck(CliContext& context, const std::string& name)
+int checkPalettePictures(CliContext& context, const std::string& name)
 {
     if (!context.loadPalette(name, -1))
         return ExitFile;

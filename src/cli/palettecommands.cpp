@@ -7,12 +7,8 @@
 #include <iostream>
 
 #ifdef KORVANE_CLI_PICTURES
+#include "cli/drawingapplication.h"
 #include "cli/palettepictures.h"
-
-#include <QGuiApplication>
-
-#include <cstdlib>
-#include <memory>
 #endif
 
 namespace tavelin {
@@ -94,47 +90,49 @@ std::string paletteToJson(const PaletteTables& palette)
     return json.text();
 }
 
-int runPalette(CliContext& context, const std::vector<std::string>& args)
+int runPaletteList(CliContext& context, const std::vector<std::string>& args)
 {
-    if (args.size() == 1 && args[0] == "list") {
-        for (const std::string& line : listPalettes(context.palettesFolder))
-            std::cout << line << "\n";
-        return ExitOk;
-    }
-    if (args.size() == 2 && args[0] == "dump") {
-        if (!context.loadPalette(args[1], 0))
-            return ExitFile;
-        std::cout << paletteToJson(context.palette);
-        return ExitOk;
-    }
-    if (args.size() == 3 && args[0] == "copy")
-        return runPaletteCopy(context, args[1], args[2]);
-    if (args.size() == 2 && args[0] == "delete")
-        return runPaletteDelete(context, args[1]);
-    if ((args.size() == 2 || (args.size() == 3 && args[2] == "--dry-run")) && args[0] == "prune")
-        return runPalettePrune(context, args[1], args.size() == 3);
-    const bool check = args.size() == 2 && args[0] == "check";
-    const bool sheet = args.size() == 4 && args[0] == "sheet" && args[2] == "-o";
-    if (check || sheet) {
-#ifdef KORVANE_CLI_PICTURES
-        // Pictures and text need a GUI application; without a display it runs offscreen.
-        int argc = 1;
-        char program[] = "tavelin-cli";
-        char* argv[] = {program, nullptr};
-        std::unique_ptr<QGuiApplication> application;
-        if (!QCoreApplication::instance()) {
-            if (!std::getenv("QT_QPA_PLATFORM"))
-                setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            application = std::make_unique<QGuiApplication>(argc, argv);
-        }
-        return check ? runPaletteCheck(context, args[1]) : runPaletteSheet(context, args[1], args[3]);
-#else
-        std::cerr << "tavelin-cli: this build has no picture support\n";
+    if (!args.empty())
+        return usageError("palette list takes no arguments");
+    for (const std::string& line : listPalettes(context.palettesFolder))
+        std::cout << line << "\n";
+    return ExitOk;
+}
+
+int runPaletteDump(CliContext& context, const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return usageError("palette dump needs one palette NAME");
+    if (!context.loadPalette(args[0], 0))
         return ExitFile;
+    std::cout << paletteToJson(context.palette);
+    return ExitOk;
+}
+
+int runPaletteCheck(CliContext& context, const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return usageError("palette check needs one palette NAME");
+#ifdef KORVANE_CLI_PICTURES
+    DrawingApplication application;
+    return checkPalettePictures(context, args[0]);
+#else
+    std::cerr << "tavelin-cli: this build has no picture support\n";
+    return ExitFile;
 #endif
-    }
-    return usageError("usage: palette list | palette dump NAME | palette check NAME | palette sheet NAME -o OUT.png | "
-                      "palette copy NAME NEWNAME | palette delete NAME | palette prune NAME [--dry-run]");
+}
+
+int runPaletteSheet(CliContext& context, const std::vector<std::string>& args)
+{
+    if (args.size() != 3 || args[1] != "-o")
+        return usageError("palette sheet needs a palette NAME and -o OUT.png");
+#ifdef KORVANE_CLI_PICTURES
+    DrawingApplication application;
+    return writePaletteSheet(context, args[0], args[2]);
+#else
+    std::cerr << "tavelin-cli: this build has no picture support\n";
+    return ExitFile;
+#endif
 }
 
 } // namespace tavelin

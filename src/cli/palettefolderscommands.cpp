@@ -46,8 +46,12 @@ int refuseStandard(const std::string& name, const char* what)
 
 }  // namespace
 
-int runPaletteCopy(CliContext& context, const std::string& from, const std::string& to)
+int runPaletteCopy(CliContext& context, const std::vector<std::string>& args)
 {
+    if (args.size() != 2)
+        return usageError("palette copy needs NAME and NEWNAME");
+    const std::string& from = args[0];
+    const std::string& to = args[1];
     // A copy named like a standard palette would stand in for it.
     if (isStandardPaletteName(to))
         return refuseStandard(to, "cannot be replaced");
@@ -55,16 +59,23 @@ int runPaletteCopy(CliContext& context, const std::string& from, const std::stri
     return report(result.error, result.message);
 }
 
-int runPaletteDelete(CliContext& context, const std::string& name)
+int runPaletteDelete(CliContext& context, const std::vector<std::string>& args)
 {
+    if (args.size() != 1)
+        return usageError("palette delete needs one palette NAME");
+    const std::string& name = args[0];
     if (isStandardPaletteName(name))
         return refuseStandard(name, "cannot be deleted");
     const PaletteFolderResult result = deletePalette(context.palettesFolder, name);
     return report(result.error, result.message);
 }
 
-int runPalettePrune(CliContext& context, const std::string& name, bool dryRun)
+int runPalettePrune(CliContext& context, const std::vector<std::string>& args)
 {
+    const bool dryRun = args.size() == 2 && args[1] == "--dry-run";
+    if (args.size() != 1 && !dryRun)
+        return usageError("palette prune needs one palette NAME, and --dry-run or nothing after it");
+    const std::string& name = args[0];
     const UnusedGraphicsReport result = removeUnusedGraphics(context.palettesFolder, name, nullptr, dryRun);
     for (const std::string& file : result.removed)
         std::cout << (dryRun ? "would remove " : "removed ") << file << "\n";

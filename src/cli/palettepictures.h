@@ -30,8 +30,8 @@ std::vector<PalettePicture> palettePictures(const CliContext& context);
 // pixel outside the hex that is not exactly the key colour. `image` receives the decoded picture.
 std::string checkPalettePicture(const PalettePicture& picture, QImage& image);
 
-// `palette check NAME` and `palette sheet NAME -o OUT.png`.
-int runPaletteCheck(CliContext& context, const std::string& name);
-int runPaletteSheet(CliContext& context, const std::string& name, const std::string& output);
+// `palette check NAME` and `palette sheet NAME -o OUT.png`, with a GUI application running.
+int checkPalettePictures(CliContext& context, const std::string& name);
+int writePaletteSheet(CliContext& context, const std::string& name, const std::string& output);
 
 } // namespace tavelin

@@ -66,7 +66,7 @@ void drawPicture(QPainter& painter, const QImage& picture, const QRect& box)
 
 } // namespace
 
-int runPaletteSheet(CliContext& context, const std::string& name, const std::string& output)
+int writePaletteSheet(CliContext& context, const std::string& name, const std::string& output)
 {
     if (!context.loadPalette(name, -1))
         return ExitFile;

@@ -26,17 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* RenderUsage =
-    "usage: render MAP -o OUT [--size low|high|WxH] [--quality N] [--no-footer] [--no-title]";
-constexpr const char* MultiUsage =
-    "usage: multi -o OUT.jpg [--hires] [--quality N] [--renumber original|continuous|all0101] [--titles] "
-    "ul=MAP[:flip][:mirror] ur=... ll=... lr=...";
-
-int usage(const std::string& reason, const char* usageLine)
-{
-    return usageError(reason + "\n" + usageLine);
-}
-
 bool parseWhole(std::string_view text, int& out)
 {
     const char* end = text.data() + text.size();
@@ -191,7 +180,7 @@ int runRender(CliContext& context, const std::vector<std::string>& args)
         } else if (a == "--quality" && hasNext) {
             int q = 0;
             if (!parseQuality(args[++i], q, reason))
-                return usage(reason, RenderUsage);
+                return usageError(reason);
             quality = q;
         } else if (a == "--no-footer") {
             options.footer = false;
@@ -200,22 +189,21 @@ int runRender(CliContext& context, const std::vector<std::string>& args)
         } else if (a.rfind("-", 0) != 0 && mapFile.empty()) {
             mapFile = a;
         } else {
-            return usage("unexpected " + a, RenderUsage);
+            return usageError("unexpected " + a);
         }
     }
     if (mapFile.empty() || out.empty())
-        return usage("render needs MAP and -o OUT", RenderUsage);
+        return usageError("render needs MAP and -o OUT");
     const std::optional<ImageFileFormat> format = imageFormatOfPath(out);
     if (!format)
-        return usage("OUT must end in .bmp, .jpg or .png: " + out, RenderUsage);
+        return usageError("OUT must end in .bmp, .jpg or .png: " + out);
     options.format = *format;
     if (size) {
         std::string reason;
         if (!parseSize(*size, options, reason))
-            return usage(reason, RenderUsage);
+            return usageError(reason);
         if (options.format == ImageFileFormat::Bmp && options.size != ImageSizeChoice::Low)
-            return usage("a BMP image is always low resolution (1537x1888); use .jpg or .png for other sizes",
-                         RenderUsage);
+            return usageError("a BMP image is always low resolution (1537x1888); use .jpg or .png for other sizes");
     }
     options.quality = quality ? *quality : settingsQuality(context);
 
@@ -249,7 +237,7 @@ int runMulti(CliContext& context, const std::vector<std::string>& args)
         } else if (a == "--quality" && hasNext) {
             int q = 0;
             if (!parseQuality(args[++i], q, reason))
-                return usage(reason, MultiUsage);
+                return usageError(reason);
             quality = q;
         } else if (a == "--renumber" && hasNext) {
             const std::string& mode = args[++i];
@@ -260,19 +248,19 @@ int runMulti(CliContext& context, const std::vector<std::string>& args)
             else if (mode == "all0101")
                 options.renumbering = RenumberMode::All0101;
             else
-                return usage("--renumber is original, continuous or all0101, not " + mode, MultiUsage);
+                return usageError("--renumber is original, continuous or all0101, not " + mode);
         } else if (a == "--titles") {
             options.titles = true;
         } else if (!parseSlot(a, options.matrix, reason)) {
-            return usage(reason, MultiUsage);
+            return usageError(reason);
         }
     }
     if (out.empty())
-        return usage("multi needs -o OUT.jpg", MultiUsage);
+        return usageError("multi needs -o OUT.jpg");
     if (imageFormatOfPath(out) != ImageFileFormat::Jpg)
-        return usage("the multi-map image is a JPG: OUT must end in .jpg", MultiUsage);
+        return usageError("the multi-map image is a JPG: OUT must end in .jpg");
     if (matrixExtent(options.matrix).maps() == 0)
-        return usage("multi needs at least one map: ul=MAP, ur=MAP, ll=MAP or lr=MAP", MultiUsage);
+        return usageError("multi needs at least one map: ul=MAP, ur=MAP, ll=MAP or lr=MAP");
     options.quality = quality ? *quality : settingsQuality(context);
 
     const MultiMapSlot* first = nullptr;

@@ -1,4 +1,5 @@
 #include "model/mapfile.h"
+#include "model/programinfo.h"
 #include "support/minijson.h"
 #include "support/oldmapwriter.h"
 #include "support/palettefixture.h"
@@ -162,11 +163,13 @@ TEST_F(CliTest, ExitStatusesTellUsageFromFileProblems)
     home.write("junk.vrx", "not a map at all");
     const std::vector<Case> cases = {
         {{"dump", (home / "none.vrx").string()}, 2, "No Such File: The file none.vrx does not exist."},
-        {{"dump", (home / "junk.vrx").string()}, 2, "Wrong File Type: The file junk.vrx is not a Korvane Tavelin data file."},
-        {{"dump"}, 1, "usage: dump MAP"},
+        {{"dump", (home / "junk.vrx").string()},
+         2,
+         "Wrong File Type: The file junk.vrx is not a Korvane Tavelin data file."},
+        {{"dump"}, 1, "Usage: tavelin-cli [--home DIR] dump MAP\n"},
         {{"frobnicate"}, 1, "unknown command frobnicate"},
         {{"palette", "dump", "Nowhere"}, 2, "No Such File"},
-        {{"palette"}, 1, "palette list"},
+        {{"palette"}, 1, "palette list|dump|check|sheet|copy|delete|prune"},
         {{"convert", (home / "none.vrx").string(), (home / "out.vrx").string()}, 2, "does not exist"},
     };
     for (const Case& c : cases) {
@@ -179,6 +182,83 @@ TEST_F(CliTest, ExitStatusesTellUsageFromFileProblems)
     }
     EXPECT_FALSE(std::filesystem::exists(home / "out.vrx"));
     EXPECT_EQ(test::runProgram(KORVANE_CLI, {"--help"}).status, 0);
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// `COMMAND --help` answers on stdout with the command's usage and needs no program folder; wrong
+// usage is three lines on stderr: why, the one usage line, and where to read more.
+TEST_F(CliTest, EachCommandHasItsHelpAndWrongUsageIsShort)
+{
+    const std::vector<std::string> commands = {
+        "dump",   "info",  "convert", "palette list", "palette dump", "palette check", "palette sheet", "palette copy", "palette delete", "palette prune", "datasheet",
+        "render", "multi", "edit",    "random",       "transform",    "stats"};
+    const std::string nowhere = (home / "no such folder").string();
+    for (const std::string& command : commands) {
+        std::vector<std::string> args = {"--home", nowhere};
+        for (std::size_t at = 0, end = 0; end != std::string::npos; at = end + 1) {
+            end = command.find(' ', at);
+            args.push_back(command.substr(at, end - at));
+        }
+        args.push_back("--help");
+        const test::ProcessResult help = test::runProgram(KORVANE_CLI, args);
+        EXPECT_EQ(help.status, 0) << command << ": " << help.err;
+        const std::vector<std::string> lines = linesOf(help.out);
+        ASSERT_GT(lines.size(), 2u) << command;  // the usage line and what it does
+        const std::string usage = "Usage: tavelin-cli [--home DIR] " + command;
+        EXPECT_TRUE(lines[0] == usage || lines[0].rfind(usage + " ", 0) == 0) << lines[0];
+        EXPECT_EQ(help.err, "") << command;
+        EXPECT_EQ(test::runProgram(KORVANE_CLI, {"help", command.substr(0, command.find(' '))}).status, 0);
+    }
+
+    const test::ProcessResult group = cli({"palette", "--help"});
+    EXPECT_EQ(group.status, 0);
+    EXPECT_NE(group.out.find("       tavelin-cli [--home DIR] palette sheet NAME -o OUT.png\n"), std::string::npos)
+        << group.out;
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+        std::string usage;
+    };
+    const std::vector<Case> cases = {
+        {{"stats"}, "tavelin-cli: stats needs a MAP", "Usage: tavelin-cli [--home DIR] stats MAP [--json]"},
+        {{"render", "x.vrx", "--colour"},
+         "tavelin-cli: unexpected --colour",
+         "Usage: tavelin-cli [--home DIR] render MAP -o OUT [--size low|high|WxH] [--quality N] [--no-footer] "
+         "[--no-title]"},
+        {{"palette", "frob"},
+         "tavelin-cli: palette has no command frob",
+         "Usage: tavelin-cli [--home DIR] palette list|dump|check|sheet|copy|delete|prune ..."},
+        {{"palette", "dump"},
+         "tavelin-cli: palette dump needs one palette NAME",
+         "Usage: tavelin-cli [--home DIR] palette dump NAME"},
+        {{"frobnicate"}, "tavelin-cli: unknown command frobnicate", "Usage: tavelin-cli [--home DIR] COMMAND [ARGS]"},
+        {{}, "tavelin-cli: no command given", "Usage: tavelin-cli [--home DIR] COMMAND [ARGS]"},
+    };
+    for (const Case& c : cases) {
+        const test::ProcessResult r = cli(c.args);
+        EXPECT_EQ(r.status, 1) << c.reason;
+        const std::vector<std::string> lines = linesOf(r.err);
+        ASSERT_EQ(lines.size(), 3u) << r.err;
+        EXPECT_EQ(lines[0], c.reason);
+        EXPECT_EQ(lines[1], c.usage);
+        EXPECT_EQ(lines[2].rfind("Try 'tavelin-cli ", 0), 0u) << lines[2];
+        EXPECT_EQ(r.out, "");
+    }
+
+    const test::ProcessResult version = test::runProgram(KORVANE_CLI, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tavelin-cli (Korvane Map) " + VersionText() + "\n");
 }
 
 TEST_F(CliTest, WithoutTheStandardPalettesNothingStarts)

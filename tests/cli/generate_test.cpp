@@ -210,7 +210,7 @@ TEST_F(GenerateTest, BadCommandLinesAndFilesAreReportedAndWriteNothing)
         const char* errText;
     };
     const std::vector<Case> cases = {
-        {{"random"}, 1, "usage: random"},
+        {{"random"}, 1, "Usage: tavelin-cli [--home DIR] random -o OUT.vrx"},
         {{"random", "-o", out, "--values", "1,2,3"}, 1, "exactly 11 numbers"},
         {{"random", "-o", out, "--values", "0,0,0,0,0,0,0,1,0,1,1,5"}, 1, "exactly 11 numbers"},
         {{"random", "-o", out, "--values", "101,0,0,0,0,0,0,1,0,1,1"}, 1, "V0 must lie within 0..100"},
@@ -220,12 +220,12 @@ TEST_F(GenerateTest, BadCommandLinesAndFilesAreReportedAndWriteNothing)
         {{"random", "-o", out, "--seed", "-3"}, 1, "--seed needs a whole number"},
         {{"random", "-o", out, "--frob"}, 1, "unexpected --frob"},
         {{"random", "-o", nowhere, "--seed", "1"}, 2, "tavelin-cli: "},
-        {{"transform", map.string(), "-o", out}, 1, "usage: transform"},
+        {{"transform", map.string(), "-o", out}, 1, "Usage: tavelin-cli [--home DIR] transform"},
         {{"transform", map.string(), "-o", out, "--flip", "--mirror"}, 1, "one of --mirror"},
-        {{"transform", map.string(), "--flip"}, 1, "usage: transform"},
+        {{"transform", map.string(), "--flip"}, 1, "transform needs IN, -o OUT"},
         {{"transform", path("none.vrx"), "-o", out, "--flip"}, 2, "The file none.vrx does not exist."},
         {{"transform", map.string(), "-o", nowhere, "--flip"}, 2, "tavelin-cli: "},
-        {{"stats"}, 1, "usage: stats"},
+        {{"stats"}, 1, "Usage: tavelin-cli [--home DIR] stats MAP"},
         {{"stats", map.string(), "--csv"}, 1, "unexpected --csv"},
         {{"stats", path("none.vrx")}, 2, "The file none.vrx does not exist."},
     };

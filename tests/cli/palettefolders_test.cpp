@@ -72,8 +72,8 @@ TEST_F(PaletteFoldersCliTest, RefusedNamesAndMissingPalettesChangeNothing)
         {{"palette", "delete", "Nowhere"}, 2, "The palette Nowhere does not exist."},
         {{"palette", "prune", "basic"}, 1, "You cannot remove remove unused graphics of the Default (Basic) palette."},
         {{"palette", "prune", "Mine"}, 2, "The palette Mine has no readable Palette.pal."},
-        {{"palette", "prune", "Mine", "--now"}, 1, "usage: palette list"},
-        {{"palette", "copy", "Basic"}, 1, "usage: palette list"},
+        {{"palette", "prune", "Mine", "--now"}, 1, "Usage: tavelin-cli [--home DIR] palette prune NAME [--dry-run]"},
+        {{"palette", "copy", "Basic"}, 1, "palette copy needs NAME and NEWNAME"},
     };
     for (const auto& c : cases) {
         const test::ProcessResult r = cli(c.args);

@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -77,10 +78,14 @@ TEST(Generator, RefusesABrokenCatalogueWithItsLine)
 TEST(Generator, PaletteCheckPassesAndCatchesDamage)
 {
     const fs::path source = test::generatedProgramFolder();
+    // As on a console without a desktop session: Qt's note about the runtime folder is no news to
+    // the user and must not show.
+    unsetenv("XDG_RUNTIME_DIR");
     for (const char* name : {"Basic", "Intermediate", "Advanced"}) {
         const test::ProcessResult r = test::runProgram(KORVANE_CLI, {"--home", source.string(), "palette", "check", name});
         EXPECT_EQ(r.status, 0) << name << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find("no problems"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, "");
     }
 
     test::TempFolder home;
