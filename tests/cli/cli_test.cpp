@@ -200,8 +200,9 @@ std::vector<std::string> linesOf(const std::string& text)
 TEST_F(CliTest, EachCommandHasItsHelpAndWrongUsageIsShort)
 {
     const std::vector<std::string> commands = {
-        "dump",   "info",  "convert", "palette list", "palette dump", "palette check", "palette sheet", "palette copy", "palette delete", "palette prune", "datasheet",
-        "render", "multi", "edit",    "random",       "transform",    "stats"};
+        "dump",          "info",         "convert",        "palette list",  "palette dump", "palette check",
+        "palette sheet", "palette copy", "palette delete", "palette prune", "datasheet",    "render",
+        "multi",         "edit",         "random",         "transform",     "stats"};
     const std::string nowhere = (home / "no such folder").string();
     for (const std::string& command : commands) {
         std::vector<std::string> args = {"--home", nowhere};
