@@ -37,6 +37,8 @@ SaveDialogKind kindOf(SaveKind kind)
         return {"bmp", "Save map image in Windows BMP Format", "Bitmap Image"};
     case SaveKind::JpgImage:
         return {"jpg", "Save map image in JPG Format", "JPG Image"};
+    case SaveKind::PngImage:
+        return {"png", "Save map image in PNG Format", "PNG Image"};
     case SaveKind::Map:
         break;
     }

@@ -10,7 +10,7 @@ namespace tavelin {
 class DesignerShell;
 
 // The kinds of the shared save dialog.
-enum class SaveKind { Map, BmpImage, JpgImage };
+enum class SaveKind { Map, BmpImage, JpgImage, PngImage };
 
 // The File menu's file commands: Open, Save, Save As, the recent files, and the reading of a map
 // handed over by a second launch.

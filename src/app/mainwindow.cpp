@@ -7,6 +7,7 @@
 #include "app/graphicbox.h"
 #include "app/helpcommands.h"
 #include "app/hexinfobox.h"
+#include "app/imagecommands.h"
 #include "app/mapcommands.h"
 #include "app/mapview.h"
 #include "app/previewwindow.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(DesignerOptions options) : m_options(std::move(options))
     setWindowTitle(ProgramTitle);
     setWindowIcon(appIcon());
     buildLayout();
+    m_images = std::make_unique<ImageCommands>(*this, *m_files);
     m_menu = buildMainMenu(*menuBar(), *this);
     m_refreshTimer.setSingleShot(true);
 }
@@ -114,6 +116,8 @@ void MainWindow::connectMenu()
     connect(m.lucky, &QAction::triggered, this, [this] { m_mapCommands->feelingLucky(); });
     connect(m.save, &QAction::triggered, this, [this] { m_files->save(); });
     connect(m.saveAs, &QAction::triggered, this, [this] { m_files->saveAs(); });
+    connect(m.saveImage, &QAction::triggered, this, [this] { m_images->saveMapAsImage(); });
+    connect(m.saveMultiImage, &QAction::triggered, this, [this] { m_images->saveMultiMapAsImage(); });
     connect(m.statistics, &QAction::triggered, this, [this] { m_mapCommands->statistics(); });
     for (int i = 0; i < int(m.recent.size()); ++i)
         connect(m.recent[std::size_t(i)], &QAction::triggered, this, [this, i] { m_files->openRecent(i + 1); });

@@ -25,6 +25,7 @@ class AboutDialog;
 class FileCommands;
 class GraphicBox;
 class HelpCommands;
+class ImageCommands;
 class MapCommands;
 class MapView;
 class PreviewWindow;
@@ -80,6 +81,7 @@ public:
     FileCommands& fileCommands() { return *m_files; }
     MapCommands& mapCommands() { return *m_mapCommands; }
     HelpCommands& helpCommands() { return *m_help; }
+    ImageCommands& imageCommands() { return *m_images; }
     SingleInstance* singleInstance() const { return m_instance; }
     // The text of the status-bar panel keyed "Info" or "Hex".
     QString statusPanelText(const QString& key) const;
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<FileCommands> m_files;
     std::unique_ptr<MapCommands> m_mapCommands;
     std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<ImageCommands> m_images;
 
     MainMenu m_menu;
     ToolPanel* m_toolPanel = nullptr;

@@ -62,12 +62,15 @@ std::string ScreenPrompts::InputBox(std::string_view prompt, std::string_view ti
     return ok ? utf8(text) : std::string();
 }
 
-Answer ScreenPrompts::ask(MessageIcon icon, std::string_view title, std::string_view text)
+namespace {
+
+Answer askWithDefault(QWidget* parent, MessageIcon icon, std::string_view title, std::string_view text,
+                      QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(parent);
     setUp(box, icon, title, text);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultButton);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -77,6 +80,18 @@ Answer ScreenPrompts::ask(MessageIcon icon, std::string_view title, std::string_
     default:
         return Answer::Cancel;
     }
+}
+
+}  // namespace
+
+Answer ScreenPrompts::ask(MessageIcon icon, std::string_view title, std::string_view text)
+{
+    return askWithDefault(m_parent, icon, title, text, QMessageBox::Yes);
+}
+
+Answer ScreenPrompts::askDefaultNo(MessageIcon icon, std::string_view title, std::string_view text)
+{
+    return askWithDefault(m_parent, icon, title, text, QMessageBox::No);
 }
 
 QString ScreenPrompts::saveFileName(const QString& title, const QString& filter, const QString& proposed)

@@ -25,6 +25,11 @@ public:
     // A question with the buttons Yes, No and Cancel (Yes first; Escape and the close box answer
     // Cancel).
     virtual Answer ask(MessageIcon icon, std::string_view title, std::string_view text) = 0;
+    // The same question with No as the default button, for questions whose Yes replaces a file.
+    virtual Answer askDefaultNo(MessageIcon icon, std::string_view title, std::string_view text)
+    {
+        return ask(icon, title, text);
+    }
     // One step of the save dialog: the path chosen, or an empty text on Cancel. `proposed` is a file
     // to propose or a folder to start in; an existing file is only chosen after the user confirmed
     // replacing it.
@@ -47,6 +52,7 @@ public:
     void beep() override;
     std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
     Answer ask(MessageIcon icon, std::string_view title, std::string_view text) override;
+    Answer askDefaultNo(MessageIcon icon, std::string_view title, std::string_view text) override;
     QString saveFileName(const QString& title, const QString& filter, const QString& proposed) override;
     int exec(QDialog& dialog) override;
     bool chooseColor(QColor& color, const QString& title) override;

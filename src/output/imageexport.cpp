@@ -56,8 +56,14 @@ QSize exportImageSize(const ImageExportOptions& options)
     switch (effectiveSize(options)) {
     case ImageSizeChoice::High:
         return {FullMapWidth, FullMapHeight};
-    case ImageSizeChoice::Custom:
-        return customSizeWithin(options.customSize);
+    case ImageSizeChoice::Custom: {
+        // A size whose one side follows from the other, as the dialog's boxes make it, stands as it
+        // is; any other is fitted into the map's shape.
+        const QSize size = options.customSize;
+        if (size == customSizeForWidth(size.width()) || size == customSizeForHeight(size.height()))
+            return size;
+        return customSizeWithin(size);
+    }
     case ImageSizeChoice::Low:
         break;
     }

@@ -62,6 +62,8 @@ TEST_F(ImageExport, SizesAndDensitiesOfEveryChoice)
         {"low.jpg", ImageFileFormat::Jpg, ImageSizeChoice::Low, {}, {1537, 1888}, 86},
         {"custom.jpg", ImageFileFormat::Jpg, ImageSizeChoice::Custom, {800, 1888}, {800, 983}, 86},
         {"custom-tall.jpg", ImageFileFormat::Jpg, ImageSizeChoice::Custom, {1537, 600}, {488, 600}, 86},
+        // A size whose width follows from its height, as the dialog makes it, is kept exactly.
+        {"custom-shaped.jpg", ImageFileFormat::Jpg, ImageSizeChoice::Custom, {488, 600}, {488, 600}, 86},
         {"high.png", ImageFileFormat::Png, ImageSizeChoice::High, {}, {3073, 3775}, 172},
         {"custom.png", ImageFileFormat::Png, ImageSizeChoice::Custom, {400, 400}, {326, 400}, 86},
         // A BMP is always the half-resolution render, whatever size was chosen.
