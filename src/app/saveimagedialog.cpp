@@ -9,7 +9,6 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,6 +87,7 @@ SaveImageDialog::SaveImageDialog(const ImageSaveSettings& settings, const std::s
     : QDialog(parent), m_prompts(prompts), m_browse(std::move(browse)), m_settings(settings)
 {
     setWindowTitle("Save as Image");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_hints = new DialogHints(*this);
 
     m_formats[0] = new QRadioButton("Save in Windows BMP format - fixed size Low-Res only", this);
@@ -152,14 +152,16 @@ SaveImageDialog::SaveImageDialog(const ImageSaveSettings& settings, const std::s
     quality->addWidget(m_quality);
     quality->addStretch(1);
 
-    auto* sizes = new QGridLayout(m_sizeFrame);
-    sizes->addWidget(m_sizes[std::size_t(ImageSizeChoice::High)], 0, 0, 1, 4);
-    sizes->addWidget(m_sizes[std::size_t(ImageSizeChoice::Low)], 1, 0, 1, 4);
-    sizes->addWidget(m_sizes[std::size_t(ImageSizeChoice::Custom)], 2, 0);
-    sizes->addWidget(m_width, 2, 1);
-    sizes->addWidget(new QLabel("x", m_sizeFrame), 2, 2);
-    sizes->addWidget(m_height, 2, 3);
-    sizes->setColumnStretch(4, 1);
+    auto* custom = new QHBoxLayout;
+    custom->addWidget(m_sizes[std::size_t(ImageSizeChoice::Custom)]);
+    custom->addWidget(m_width);
+    custom->addWidget(new QLabel("x", m_sizeFrame));
+    custom->addWidget(m_height);
+    custom->addStretch(1);
+    auto* sizes = new QVBoxLayout(m_sizeFrame);
+    sizes->addWidget(m_sizes[std::size_t(ImageSizeChoice::High)]);
+    sizes->addWidget(m_sizes[std::size_t(ImageSizeChoice::Low)]);
+    sizes->addLayout(custom);
 
     auto* file = new QHBoxLayout;
     file->addWidget(new QLabel("Filename:", this));
