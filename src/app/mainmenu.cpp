@@ -104,7 +104,7 @@ MainMenu buildMainMenu(QMenuBar& bar, QObject&)
     m.mapOptions = bar.addMenu("&Map Options");
     m.mapProperties = laterItem(m.mapOptions, "&Map Properties...");
     m.changePalette = item(m.mapOptions, "Change Map &Palette...");
-    m.paletteManagement = laterItem(m.mapOptions, "Palette Management...");
+    m.paletteManagement = item(m.mapOptions, "Palette Management...");
 
     m.help = bar.addMenu("&Help");
     m.tipOfDay = checkItem(m.help, "&Tip of the Day", true);

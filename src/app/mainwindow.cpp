@@ -155,6 +155,7 @@ void MainWindow::connectMenu()
         connect(m.previews[std::size_t(i)], &QAction::triggered, this, [this, i] { openPreview(i == 0 ? 4 : i - 1); });
 
     connect(m.changePalette, &QAction::triggered, this, [this] { m_mapCommands->changeMapPalette(); });
+    connect(m.paletteManagement, &QAction::triggered, this, [this] { m_mapCommands->paletteManagement(); });
 
     connect(m.help, &QMenu::aboutToShow, this, [this] { m_session->mapFocusLost(); });
     connect(m.tipOfDay, &QAction::triggered, this, [this] { m_help->tipOfDay(); });

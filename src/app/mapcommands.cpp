@@ -5,6 +5,7 @@
 #include "app/designershell.h"
 #include "app/designerstate.h"
 #include "app/filecommands.h"
+#include "app/paletteeditorwindow.h"
 #include "app/paletteloading.h"
 #include "app/prompts.h"
 #include "app/qtconvert.h"
@@ -253,6 +254,42 @@ void MapCommands::changeMapPalette()
         }
         return;
     }
+    m_shell.session().mapReplaced();
+    m_shell.redrawWholeMap(true);
+}
+
+void MapCommands::paletteManagement()
+{
+    DesignerState& state = m_shell.state();
+    PaletteTables& palette = state.palette;
+    m_shell.session().mapFocusLost();
+    PaletteEditorWindow::Setup setup;
+    setup.palettesFolder = state.folders.palettes;
+    setup.mapPalette = palette.CurrentPalette;
+    setup.mapStandardBase = palette.StandardBase;
+    setup.overrideCode = state.ini().readText("PaletteEditor", "StandardPaletteCode", "");
+    setup.BasicCount = palette.BasicCount;
+    setup.IntermediateCount = palette.IntermediateCount;
+    bool changed = false;
+    bool baseChanged = false;
+    {
+        PaletteEditorWindow editor(std::move(setup), m_shell.prompts(), m_shell.dialogParent());
+        m_shell.prompts().exec(editor);
+        changed = editor.mapPaletteChanged();
+        baseChanged = editor.basePaletteChanged();
+    }
+    if (!changed)
+        return;
+    // A changed base palette is read and loaded again with everything built on it.
+    const std::string name = palette.CurrentPalette;
+    if (baseChanged) {
+        palette.PaletteType = 0;
+        palette.StandardBase = 0;
+    }
+    const int previousBase = baseChanged ? -1 : palette.StandardBase;
+    loadPalette(m_shell, name, previousBase);
+    if (palette.CurrentPalette.empty())
+        palette.CurrentPalette = name;
     m_shell.session().mapReplaced();
     m_shell.redrawWholeMap(true);
 }

@@ -6,8 +6,8 @@ class DesignerShell;
 class FileCommands;
 
 // The commands that replace or change the whole map: the Clear Map sub-menu, undo and redo, the Edit
-// menu's transforms, the random map designer's three commands, Map Statistics, Change Map Palette
-// and the background dialog.
+// menu's transforms, the random map designer's three commands, Map Statistics, Change Map Palette,
+// Palette Management and the background dialog.
 class MapCommands {
 public:
     MapCommands(DesignerShell& shell, FileCommands& files) : m_shell(shell), m_files(files) {}
@@ -26,6 +26,9 @@ public:
 
     void statistics();
     void changeMapPalette();
+    // "Palette Management...": the palette editor; afterwards the map's palette is loaded again when
+    // the editor changed it.
+    void paletteManagement();
     // The background tool and the hidden Background menu; true when the map's background changed.
     bool background();
 

@@ -1,0 +1,608 @@
+// The palette editor driven through its widgets on a temporary program folder: entries added,
+// edited, cloned, moved and deleted and read back from the saved Palette.pal; the standard palettes'
+// protection; Save As and Delete; Remove Unused Graphics; closing; and the menu command that opens
+// it and reloads the map's palette afterwards.
+
+#include "app/designerfixture.h"
+#include "app/testrunner.h"
+
+#include "app/choosepalettedialog.h"
+#include "app/paletteeditorwindow.h"
+#include "app/paletteitemfields.h"
+#include "app/palettepreview.h"
+#include "model/inifile.h"
+#include "palette/palettefolders.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tavelin::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<PaletteEditorWindow> openEditor(const ProgramFolder& folder, const std::string& mapPalette,
+                                                ScriptedPrompts& prompts, const std::string& code = {})
+{
+    PaletteEditorWindow::Setup setup;
+    setup.palettesFolder = folder.path() / "Palettes";
+    setup.mapPalette = mapPalette;
+    setup.overrideCode = code;
+    for (int g = 0; g < GroupCountMax; ++g) {
+        setup.BasicCount[std::size_t(g)] = g == 5 ? 0 : isPathGroup(g) ? 3 : 12;
+        setup.IntermediateCount[std::size_t(g)] = g == 5 ? 0 : isPathGroup(g) ? 5 : 20;
+    }
+    auto editor = std::make_unique<PaletteEditorWindow>(std::move(setup), prompts);
+    editor->show();
+    editor->activateWindow();
+    if (!QTest::qWaitForWindowActive(editor.get()))
+        qWarning("the palette editor did not become active");
+    return editor;
+}
+
+template <typename T> T* child(QWidget& parent, const char* name)
+{
+    T* found = parent.findChild<T*>(name);
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+void click(QWidget& parent, const char* name)
+{
+    QTest::mouseClick(child<QPushButton>(parent, name), Qt::LeftButton);
+}
+
+void chooseGroupLine(QWidget& editor, const QString& line)
+{
+    auto* groups = child<QComboBox>(editor, "GroupDrop");
+    groups->setCurrentIndex(groups->findText(line));
+}
+
+void selectFile(QWidget& editor, const QString& file)
+{
+    auto* files = child<QListWidget>(editor, "FileList");
+    const auto found = files->findItems(file, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    files->setCurrentItem(found.first());
+}
+
+QStringList listLines(QWidget& editor)
+{
+    QStringList lines;
+    auto* list = child<QListWidget>(editor, "HexList");
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+std::unique_ptr<PaletteTables> readBack(const ProgramFolder& folder, const std::string& name)
+{
+    auto tables = std::make_unique<PaletteTables>();
+    auto map = std::make_unique<MapModel>();
+    PaletteReadOptions options;
+    options.IndexOnly = true;
+    if (readPalette(folder.path() / "Palettes", name, *tables, *map, options) != PaletteReadStatus::Ok)
+        return nullptr;
+    return tables;
+}
+
+void writePicture(const fs::path& file)
+{
+    fs::create_directories(file.parent_path());
+    QImage picture(287, 287, QImage::Format_RGB32);
+    picture.fill(QColor(40, 140, 60));
+    picture.save(QString::fromStdString(file.string()), "BMP");
+}
+
+// A copy of Basic named Mine: a standalone palette of 12 graphics and 3 path types.
+void copyBasicToMine(const ProgramFolder& folder)
+{
+    QVERIFY(copyPalette(folder.path() / "Palettes", "Basic", "Mine").ok());
+}
+
+}  // namespace
+
+class PaletteEditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void anAddedGraphicIsSavedAndReadBack();
+    void inheritedEntriesAreGreyAndOnlyClonedOrViewed();
+    void cloneMoveAndDeleteKeepTheOrder();
+    void aFullGroupTakesNoMore();
+    void aFileNameOver30CharactersIsRefused();
+    void pathSegmentsAreChosenByConfiguration();
+    void numberBoxesRefuseNegativeValues();
+    void standardPalettesNeedTheOverrideCode_data();
+    void standardPalettesNeedTheOverrideCode();
+    void saveAsThenDeleteTheCopy();
+    void removeUnusedGraphicsKeepsEveryNamedFile();
+    void closingAsksAboutUnsavedChanges();
+    void theMenuCommandReloadsTheMapsPaletteAfterASave();
+};
+
+void PaletteEditorTest::anAddedGraphicIsSavedAndReadBack()
+{
+    ProgramFolder folder;
+    copyBasicToMine(folder);
+    writePicture(folder.path() / "Palettes/Mine/Terrain/marsh.bmp");
+    ScriptedPrompts prompts;
+    auto editor = openEditor(folder, "Mine", prompts);
+    PaletteEditorWindow& e = *editor;
+    QCOMPARE(e.windowTitle(), QString("Palette Management - Mine"));
+    QVERIFY(!child<QPushButton>(e, "PaletteBtn0")->isEnabled());
+
+    // A standalone palette may build on Basic: every graphic of its groups becomes Basic's.
+    auto* kind = child<QComboBox>(e, "UseBasicGraphics");
+    QVERIFY(kind->isEnabled());
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Down);
+    QCOMPARE(kind->currentText(), QString("Builds on Basic Palette"));
+    QCOMPARE(e.tables().BaseCount[0], 12);
+    QVERIFY(child<QPushButton>(e, "PaletteBtn0")->isEnabled());
+    QVERIFY(!child<QPushButton>(e, "DeleteButton")->isEnabled());
+
+    click(e, "AddButton");
+    QCOMPARE(listLines(e).size(), 13);
+    QCOMPARE(listLines(e).last(), QString("New Hex"));
+    QCOMPARE(e.selectedEntry(), 13);
+    QVERIFY(child<QPushButton>(e, "SaveHexButton")->isEnabled());
+    QVERIFY(child<QRadioButton>(e, "optFlipMirror3")->isChecked());  // new graphics allow all variants
+
+    auto* description = child<QLineEdit>(e, "DescText");
+    description->clear();
+    QTest::keyClicks(description, "Marsh");
+    child<QLineEdit>(e, "HexText")->setText("M");
+    selectFile(e, "marsh.bmp");
+    QVERIFY(e.fields().preview().hasPicture());
+    child<QComboBox>(e, "MoveDrop")->setCurrentIndex(2);
+    child<QComboBox>(e, "ToHitDrop")->setCurrentIndex(1);
+    child<QLineEdit>(e, "HeightBox")->setText("3");
+    child<QLineEdit>(e, "CF_Box")->setText("7");
+    child<QLineEdit>(e, "RulesBox")->setText("Boggy ground");
+    QTest::mouseClick(child<QRadioButton>(e, "optFlipMirror1"), Qt::LeftButton);
+    QVERIFY(child<QLabel>(e, "SubPic1")->isVisible());
+    QVERIFY(!child<QLabel>(e, "SubPic2")->isVisible());
+    click(e, "SaveHexButton");
+    QCOMPARE(listLines(e).last(), QString("Marsh"));
+
+    click(e, "PaletteBtn0");
+    QVERIFY(!e.changed());
+    QVERIFY(e.mapPaletteChanged());
+    const auto saved = readBack(folder, "Mine");
+    QVERIFY(saved);
+    QCOMPARE(saved->PaletteType, PaletteKind::BuildsOnBasic);
+    QCOMPARE(saved->GroupCount[0], 13);
+    QCOMPARE(saved->BaseCount[0], 12);
+    PaletteGraphic expected;
+    expected.Description = "Marsh";
+    expected.FileName = "marsh.bmp";
+    expected.Height = 3;
+    expected.MoveMod = 2;
+    expected.ToHitMod = 1;
+    expected.AllowedFlips = 1;
+    expected.HexText = "M";
+    expected.GameRules = "Boggy ground";
+    expected.CF = 7;
+    QCOMPARE(saved->graphic(0, 13), expected);
+    QCOMPARE(saved->graphic(0, 2), readBack(folder, "Basic")->graphic(0, 2));
+    QCOMPARE(prompts.messages.size(), std::size_t(0));
+}
+
+void PaletteEditorTest::inheritedEntriesAreGreyAndOnlyClonedOrViewed()
+{
+    ProgramFolder folder;
+    ScriptedPrompts prompts;
+    auto editor = openEditor(folder, "Intermediate", prompts);
+    PaletteEditorWindow& e = *editor;
+    // Intermediate builds on Basic: its kind cannot change, and Basic's 12 graphics are grey.
+    QVERIFY(!child<QComboBox>(e, "UseBasicGraphics")->isEnabled());
+    auto* list = child<QListWidget>(e, "HexList");
+    QCOMPARE(list->count(), 20);
+    QVERIFY(list->item(0)->foreground().color() != list->item(12)->foreground().color());
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(e.selectedEntry(), 2);
+    QCOMPARE(e.infoText(), QString(" Select hex item to view or modify."));
+    for (const char* off : {"SaveHexButton", "DeleteButton", "MoveUpButton", "MoveDownButton"})
+        QVERIFY2(!child<QPushButton>(e, off)->isEnabled(), off);
+    QVERIFY(child<QPushButton>(e, "CloneButton")->isEnabled());
+
+    click(e, "CloneButton");
+    QCOMPARE(e.selectedEntry(), 21);
+    QCOMPARE(listLines(e).last(), QString("Graphic 0.2"));
+    QVERIFY(child<QPushButton>(e, "SaveHexButton")->isEnabled());
+    QVERIFY(child<QPushButton>(e, "DeleteButton")->isEnabled());
+
+    list->setCurrentRow(12);  // the first own graphic cannot move up among Basic's
+    QVERIFY(!child<QPushButton>(e, "MoveUpButton")->isEnabled());
+    QVERIFY(child<QPushButton>(e, "MoveDownButton")->isEnabled());
+}
+
+void PaletteEditorTest::cloneMoveAndDeleteKeepTheOrder()
+{
+    ProgramFolder folder;
+    copyBasicToMine(folder);
+    ScriptedPrompts prompts;
+    auto editor = openEditor(folder, "Mine", prompts);
+    PaletteEditorWindow& e = *editor;
+    chooseGroupLine(e, "Features");
+    QCOMPARE(e.group(), 3);
+    auto* list = child<QListWidget>(e, "HexList");
+    list->setCurrentRow(1);
+    click(e, "CloneButton");
+    QCOMPARE(e.selectedEntry(), 13);
+    click(e, "MoveUpButton");
+    QCOMPARE(e.selectedEntry(), 12);
+    QCOMPARE(listLines(e).mid(10), (QStringList{"Graphic 3.11", "Graphic 3.2", "Graphic 3.12"}));
+
+    // Delete asks; No keeps the graphic, Yes removes it and the selection stays at its number.
+    prompts.answers = {Answer::No, Answer::Yes};
+    list->setCurrentRow(0);
+    click(e, "DeleteButton");
+    QCOMPARE(list->count(), 13);
+    click(e, "DeleteButton");
+    QCOMPARE(prompts.questions.back().title, std::string("Delete Hex?"));
+    QCOMPARE(prompts.questions.back().text,
+             std::string("Delete hex 'Graphic 3.1' from this hex group?\n\nAre you sure?"));
+    QCOMPARE(list->count(), 12);
+    QCOMPARE(e.selectedEntry(), 1);
+    QCOMPARE(listLines(e).first(), QString("Graphic 3.2"));
+
+    list->setCurrentRow(11);
+    prompts.answers = {Answer::Yes};
+    click(e, "DeleteButton");
+    QCOMPARE(e.selectedEntry(), 11);  // the new last entry
+
+    click(e, "PaletteBtn0");
+    const auto saved = readBack(folder, "Mine");
+    QCOMPARE(saved->GroupCount[3], 11);
+    QCOMPARE(saved->graphic(3, 10).Description, std::string("Graphic 3.11"));
+    QCOMPARE(saved->graphic(3, 11).Description, std::string("Graphic 3.2"));
+}
+
+void PaletteEditorTest::aFullGroupTakesNoMore()
+{
+    ProgramFolder folder;
+    copyBasicToMine(folder);
+    ScriptedPrompts prompts;
+    auto editor = openEditor(folder, "Mine", prompts);
+    PaletteEditorWindow& e = *editor;
+    const struct {
+        const char* line;
+        int limit;
+        const char* added;
+    } groups[] = {{"Manmade Paths", 20, "New Path"}, {"Levels", 150, "New Hex"}};
+    for (const auto& g : groups) {
+        chooseGroupLine(e, g.line);
+        while (child<QListWidget>(e, "HexList")->count() < g.limit)
+            click(e, "AddButton");
+        QCOMPARE(listLines(e).last(), QString(g.added));
+        QCOMPARE(prompts.beeps, 0);
+        click(e, "AddButton");
+        click(e, "CloneButton");
+        QCOMPARE(prompts.beeps, 2);
+        QCOMPARE(prompts.messages.back().title, std::string("Sorry"));
+        QCOMPARE(prompts.messages.back().text,
+                 std::string("The maximum number of graphics of this type have been added."));
+        QCOMPARE(child<QListWidget>(e, "HexList")->count(), g.limit);
+        prompts.beeps = 0;
+    }
+}
+
+void PaletteEditorTest::aFileNameOver30CharactersIsRefused()
+{
+    ProgramFolder folder;
+    copyBasicToMine(folder);
+    const std::string longName = "a-graphic-name-of-31-chars.bmp";  // 30 characters: fits
+    writePicture(folder.path() / "Palettes/Mine/Terrain" / longName);
+    writePicture(folder.path() / "Palettes/Mine/Terrain" / ("x" + longName));
+    ScriptedPrompts prompts;
+    auto editor = openEditor(folder, "Mine", prompts);
+    PaletteEditorWindow& e = *editor;
+    selectFile(e, QString::fromStdString("x" + longName));
+    click(e, "SaveHexButton");
+    QCOMPARE(prompts.messages.size(), std::size_t(1));
+    QCOMPARE(prompts.messages.back().title, std::string("Filename Too Long"));
+    QCOMPARE(prompts.messages.back().text, "The graphics filename x" + longName +
+                                               " is over the allowed 30 characters.\n\nPlease shorten the filename or "
+                                               "choose another graphic.");
+    QVERIFY(!e.changed());
+    selectFile(e, QString::fromStdString(longName));
+    click(e, "SaveHexButton");
+    QCOMPARE(e.tables().graphic(0, 1).FileName, longName);
+}
+
+void PaletteEditorTest::pathSegmentsAreChosenByConfiguration()
+{
+    ProgramFolder folder;
+    copyBasicToMine(folder);
+    writePicture(folder.path() / "Palettes/Mine/Natural/ford.bmp");
+    ScriptedPrompts prompts;
+    auto editor = openEditor(folder, "Mine", prompts);
+    PaletteEditorWindow& e = *editor;
+    chooseGroupLine(e, "Natural Paths");
+    QCOMPARE(child<QPushButton>(e, "SaveHexButton")->text(), QString("Save Path"));
+    QVERIFY(!child<QRadioButton>(e, "optFlipMirror3")->isEnabled());
+    QCOMPARE(child<QPushButton>(e, "Config0")->toolTip(), QString("Graphic for Button only"));
+    QCOMPARE(child<QPushButton>(e, "Config14")->toolTip(), QString("1-4"));
+
+    child<QListWidget>(e, "HexList")->setCurrentRow(1);
+    click(e, "Config14");
+    QCOMPARE(e.fields().selectedConfiguration(), 14);
+    QVERIFY(child<QPushButton>(e, "Config14")->styleSheet().contains("#ffffff"));
+    QVERIFY(child<QPushButton>(e, "Config0")->styleSheet().contains("#80ff80"));
+    selectFile(e, "ford.bmp");
+    click(e, "SavePath");
+    QCOMPARE(e.tables().path(2, 2).SegmentFiles[14], std::string("ford.bmp"));
+    QCOMPARE(e.tables().path(2, 2).SegmentFiles[13], std::string("p2_13.gif"));
+
+    // Another group starts again at configuration 0.
+    chooseGroupLine(e, "Manmade Paths");
+    QCOMPARE(e.fields().selectedConfiguration(), 0);
+    chooseGroupLine(e, "Terrain");
+    QVERIFY(!child<QPushButton>(e, "Config3")->isEnabled());
+    QCOMPARE(child<QPushButton>(e, "SaveHexButton")->text(), QString("Save Hex"));
+}
+
+void PaletteEditorTest::numberBoxesRefuseNegativeValues()
+{
+    ProgramFolder folder;
+    copyBasicToMine(folder);
+    ScriptedPrompts prompts;
+    auto editor = openEditor(folder, "Mine", prompts);
+    PaletteEditorWindow& e = *editor;
+    auto* height = child<QLineEdit>(e, "HeightBox");
+    auto* cf = child<QLineEdit>(e, "CF_Box");
+    auto* rules = child<QLineEdit>(e, "RulesBox");
+    height->setFocus();
+    QCOMPARE(e.infoText(), QString(" Feature height in Levels."));
+    const QString before = height->text();
+    height->setText("-2");
+    rules->setFocus();
+    QCOMPARE(height->text(), before);
+    height->setFocus();
+    height->setText("2.6");
+    rules->setFocus();
+    QCOMPARE(height->text(), QString("3"));
+
+    // A path type's CF says whether the height box holds a height or a depth.
+    chooseGroupLine(e, "Natural Paths");
+    auto* caption = child<QLabel>(e, "HeightLabel");
+    cf->setFocus();
+    cf->setText("0");
+    rules->setFocus();
+    QCOMPARE(caption->text(), QString("Depth, Levels"));
+    cf->setFocus();
+    cf->setText("12");
+    rules->setFocus();
+    QCOMPARE(caption->text(), QString("Height, Levels"));
+    chooseGroupLine(e, "Lakes");
+    QCOMPARE(caption->text(), QString("Depth, Levels:"));
+}
+
+void PaletteEditorTest::standardPalettesNeedTheOverrideCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("no code set: never") << ""
+                                        << "" << false;
+    QTest::newRow("no code set, something typed") << ""
+                                                  << "letmein" << false;
+    QTest::newRow("wrong code") << "k9-77"
+                                << "k9" << false;
+    QTest::newRow("the code") << "k9-77"
+                              << "k9-77" << true;
+}
+
+void PaletteEditorTest::standardPalettesNeedTheOverrideCode()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, typed);
+    QFETCH(bool, saved);
+    ProgramFolder folder;
+    const fs::path index = folder.path() / "Palettes/Intermediate/Palette.pal";
+    const auto before = fs::file_size(index);
+    ScriptedPrompts prompts;
+    auto editor = openEditor(folder, "Basic", prompts, code.toStdString());
+    PaletteEditorWindow& e = *editor;
+    prompts.dialogs.push_back([](QDialog& dialog) {
+        auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
+        choose.selectEntry("Intermediate");
+        choose.pressButton();
+        return dialog.result();
+    });
+    click(e, "PaletteBtn1");
+    QCOMPARE(e.windowTitle(), QString("Palette Management - Intermediate"));
+    click(e, "AddButton");
+    prompts.inputs = {typed.toStdString()};
+    click(e, "PaletteBtn0");
+    QCOMPARE(e.changed(), !saved);
+    QCOMPARE(fs::file_size(index) != before, saved);
+    QVERIFY(!e.mapPaletteChanged());
+    QCOMPARE(e.basePaletteChanged(), false);
+}
+
+void PaletteEditorTest::saveAsThenDeleteTheCopy()
+{
+    ProgramFolder folder;
+    copyBasicToMine(folder);
+    folder.write("Palettes/Basic/Terrain/g1.gif", "picture");
+    ScriptedPrompts prompts;
+    auto editor = openEditor(folder, "Mine", prompts);
+    PaletteEditorWindow& e = *editor;
+    prompts.dialogs.push_back([](QDialog& dialog) {
+        auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
+        choose.selectEntry("Basic");
+        choose.pressButton();
+        return dialog.result();
+    });
+    click(e, "PaletteBtn1");
+    click(e, "AddButton");
+    prompts.dialogs.push_back([](QDialog& dialog) {
+        auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
+        choose.setNewName("  Copy One ");
+        choose.pressButton();
+        return dialog.result();
+    });
+    click(e, "PaletteBtn2");
+    QCOMPARE(e.windowTitle(), QString("Palette Management - Copy One"));
+    QVERIFY(!e.changed());
+    QVERIFY(fs::exists(folder.path() / "Palettes/Copy One/Terrain/g1.gif"));
+    QCOMPARE(readBack(folder, "Copy One")->GroupCount[0], 13);  // the copy carries the unsaved change
+    QCOMPARE(readBack(folder, "Basic")->GroupCount[0], 12);
+
+    // Another spelling of an existing palette asks before replacing it.
+    prompts.answers = {Answer::No};
+    prompts.dialogs.push_back([](QDialog& dialog) {
+        dynamic_cast<ChoosePaletteDialog&>(dialog).setNewName("MINE");
+        dynamic_cast<ChoosePaletteDialog&>(dialog).pressButton();
+        return dialog.result();
+    });
+    click(e, "PaletteBtn2");
+    QCOMPARE(prompts.questions.back().title, std::string("Replace Palette?"));
+    QVERIFY(fs::exists(folder.path() / "Palettes/Mine"));
+
+    // The map's palette and the edited one cannot be deleted; another can.
+    auto deleteChoice = [&prompts](const QString& name) {
+        prompts.answers.push_back(Answer::Yes);  // "Completel Delete Palette and Files?"
+        prompts.dialogs.push_back([name](QDialog& dialog) {
+            auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
+            choose.selectEntry(name);
+            choose.pressButton();
+            return dialog.result();
+        });
+    };
+    for (const char* inUse : {"Mine", "Copy One"}) {
+        deleteChoice(inUse);
+        click(e, "PaletteBtn4");
+        QCOMPARE(prompts.messages.back().title, std::string("Cannot Delete"));
+        QVERIFY(fs::exists(folder.path() / "Palettes" / inUse));
+    }
+    QCOMPARE(prompts.beeps, 2);
+    deleteChoice("Basic");  // never listed in the delete mode: nothing is selected, nothing asked
+    click(e, "PaletteBtn4");
+    QVERIFY(fs::exists(folder.path() / "Palettes/Basic"));
+    prompts.answers.clear();
+    prompts.dialogs.push_back([](QDialog& dialog) {
+        auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
+        choose.selectEntry("Mine");
+        choose.pressButton();
+        return dialog.result();
+    });
+    click(e, "PaletteBtn1");
+    deleteChoice("Copy One");
+    click(e, "PaletteBtn4");
+    QVERIFY(!fs::exists(folder.path() / "Palettes/Copy One"));
+    QVERIFY(fs::exists(folder.path() / "Palettes/Mine/Palette.pal"));
+}
+
+void PaletteEditorTest::removeUnusedGraphicsKeepsEveryNamedFile()
+{
+    ProgramFolder folder;
+    copyBasicToMine(folder);
+    for (const char* file : {"Terrain/g1.gif", "Terrain/g12.gif", "Terrain/stray.gif", "Natural/p1_0.gif",
+                             "Natural/old.gif", "Sides/Cliffs/1.gif", "Sides/Cliffs/9.gif"})
+        folder.write(std::string("Palettes/Mine/") + file, "picture");
+    ScriptedPrompts prompts;
+    auto editor = openEditor(folder, "Basic", prompts);
+    PaletteEditorWindow& e = *editor;
+    auto* removeUnused = e.findChild<QAction*>("RemoveUnusedGraphics");
+    removeUnused->trigger();
+    QCOMPARE(prompts.messages.back().title, std::string("Sorry"));
+    QCOMPARE(prompts.questions.size(), std::size_t(0));
+
+    prompts.dialogs.push_back([](QDialog& dialog) {
+        auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
+        choose.selectEntry("Mine");
+        choose.pressButton();
+        return dialog.result();
+    });
+    click(e, "PaletteBtn1");
+    // An unsaved graphic names stray.gif: it stays too.
+    click(e, "AddButton");
+    selectFile(e, "stray.gif");
+    click(e, "SaveHexButton");
+    prompts.answers = {Answer::No, Answer::Yes};
+    removeUnused->trigger();
+    QVERIFY(fs::exists(folder.path() / "Palettes/Mine/Terrain/stray.gif"));
+    removeUnused->trigger();
+    QCOMPARE(prompts.questions.back().title, std::string("Delete Unused Graphics?"));
+    const fs::path mine = folder.path() / "Palettes/Mine";
+    for (const char* kept : {"Terrain/g1.gif", "Terrain/g12.gif", "Terrain/stray.gif", "Natural/p1_0.gif",
+                             "Sides/Cliffs/1.gif", "Palette.pal"})
+        QVERIFY2(fs::exists(mine / kept), kept);
+    for (const char* gone : {"Natural/old.gif", "Sides/Cliffs/9.gif"})
+        QVERIFY2(!fs::exists(mine / gone), gone);
+    QCOMPARE(e.infoText(), QString(" 2 unused graphics removed."));
+}
+
+void PaletteEditorTest::closingAsksAboutUnsavedChanges()
+{
+    ProgramFolder folder;
+    copyBasicToMine(folder);
+    ScriptedPrompts prompts;
+    auto editor = openEditor(folder, "Mine", prompts);
+    PaletteEditorWindow& e = *editor;
+    click(e, "CancelButton");
+    QVERIFY(!e.isVisible());
+    QCOMPARE(prompts.questions.size(), std::size_t(0));
+
+    e.show();
+    click(e, "AddButton");
+    prompts.answers = {Answer::No, Answer::Yes};
+    click(e, "CancelButton");
+    QVERIFY(e.isVisible());
+    QCOMPARE(prompts.questions.back().title, std::string("Abandon Changes?"));
+    QCOMPARE(prompts.questions.back().text,
+             std::string("Map Palette changes have not been saved.\n\nClose without saving?"));
+    e.close();  // the close box asks the same
+    QVERIFY(!e.isVisible());
+    QCOMPARE(readBack(folder, "Mine")->GroupCount[0], 12);
+    QVERIFY(!e.mapPaletteChanged());
+}
+
+void PaletteEditorTest::theMenuCommandReloadsTheMapsPaletteAfterASave()
+{
+    ProgramFolder folder;
+    copyBasicToMine(folder);
+    folder.writeSettings(std::string(QuietSettings) + "[MapProperties]\nStartupPalette=Mine\n");
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    QCOMPARE(d->state().palette.CurrentPalette, std::string("Mine"));
+    QString title;
+    d->prompts.dialogs.push_back([&title](QDialog& dialog) {
+        auto& editor = dynamic_cast<PaletteEditorWindow&>(dialog);
+        title = editor.windowTitle();
+        chooseGroupLine(editor, "Walls");
+        click(editor, "AddButton");
+        click(editor, "PaletteBtn0");
+        click(editor, "CancelButton");
+        return editor.result();
+    });
+    QVERIFY(w.menu().paletteManagement->isEnabled());
+    w.menu().paletteManagement->trigger();
+    QCOMPARE(title, QString("Palette Management - Mine"));
+    QCOMPARE(d->state().palette.GroupCount[7], 13);
+    QCOMPARE(d->state().graphics.lastHolder(7), 13);
+    QCOMPARE(d->prompts.unplannedQuestions, 0);
+
+    // Without a save nothing is loaded again.
+    d->prompts.dialogs.push_back([](QDialog& dialog) { return dialog.result(); });
+    w.menu().paletteManagement->trigger();
+    QCOMPARE(d->state().palette.GroupCount[7], 13);
+}
+
+KORVANE_APP_TEST(PaletteEditorTest);
+
+}  // namespace tavelin::test
+
+#include "paletteeditor_test.moc"
