@@ -124,7 +124,7 @@ void PaletteEditorWindow::savePaletteAs()
         m_tables->CurrentPalette = name;
         setWindowTitle(qs("Palette Management - " + name));
         savePaletteChanges();
-        chooseGroup(0);
+        showFirstGroup();
         setChanged(false);
     }
     m_kind->setEnabled(m_tables->PaletteType == PaletteKind::Standalone);

@@ -47,6 +47,8 @@ PaletteEditorWindow::PaletteEditorWindow(Setup setup, Prompts& prompts, QWidget*
     buildLayout();
     loadForEditing(m_setup.mapPalette, false);
     showPalette();
+    // Centred over the main window.
+    resize(sizeHint());
     if (parent)
         move(parent->geometry().center() - rect().center());
 }
@@ -227,11 +229,16 @@ void PaletteEditorWindow::showPalette()
     setWindowTitle(qs("Palette Management - " + m_tables->CurrentPalette));
     m_kind->setCurrentIndex(std::clamp(m_tables->PaletteType, 0, 2));
     m_kind->setEnabled(m_tables->StandardBase == 0);
+    showFirstGroup();
+    setChanged(false);
+}
+
+void PaletteEditorWindow::showFirstGroup()
+{
     if (m_groups->currentIndex() == 0)
         chooseGroup(0);
     else
         m_groups->setCurrentIndex(0);
-    setChanged(false);
 }
 
 int PaletteEditorWindow::group() const

@@ -80,6 +80,7 @@ private:
     // Reads a palette into the editor's tables; a palette without an index file leaves them empty.
     void loadForEditing(const std::string& name, bool reportMissing);
     void showPalette();
+    void showFirstGroup();
     void chooseGroup(int groupIndex);
     void fillList();
     void entrySelected(int row);

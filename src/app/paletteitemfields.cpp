@@ -68,7 +68,7 @@ PaletteItemFields::PaletteItemFields(QWidget* parent) : QWidget(parent)
     m_files = new QListWidget(this);
     m_files->setObjectName("FileList");
     watch(m_files, " Choose filename to use for this graphic.");
-    connect(m_files, &QListWidget::currentRowChanged, this, [this] { showSelectedFile(); });
+    connect(m_files, &QListWidget::itemSelectionChanged, this, [this] { showSelectedFile(); });
     layout->addWidget(m_files, 4, 0, 6, 1);
 
     auto* numbers = new QGridLayout;
@@ -161,6 +161,8 @@ PaletteItemFields::PaletteItemFields(QWidget* parent) : QWidget(parent)
         m_previewButton->setText(enlarged->isVisible() ? "Close Preview" : "Preview");
     });
     layout->addWidget(m_previewButton, 10, 2);
+    // The enlarged picture's own close box closes the preview too.
+    m_preview->enlarged()->installEventFilter(this);
 }
 
 void PaletteItemFields::watch(QWidget* control, const char* hintText)
@@ -171,6 +173,11 @@ void PaletteItemFields::watch(QWidget* control, const char* hintText)
 
 bool PaletteItemFields::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_preview->enlarged()) {
+        if (event->type() == QEvent::Hide)
+            m_previewButton->setText("Preview");
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn) {
         emit hint(watched->property("hint").toString());
         if (watched == m_height || watched == m_cf)

@@ -67,10 +67,13 @@ void chooseGroupLine(QWidget& editor, const QString& line)
 
 void selectFile(QWidget& editor, const QString& file)
 {
+    // Clicked as a user clicks it: a press makes the item current before it is selected.
     auto* files = child<QListWidget>(editor, "FileList");
     const auto found = files->findItems(file, Qt::MatchExactly);
     QVERIFY(!found.isEmpty());
-    files->setCurrentItem(found.first());
+    files->scrollToItem(found.first());
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found.first()).center());
+    QVERIFY(found.first()->isSelected());
 }
 
 QStringList listLines(QWidget& editor)
@@ -159,14 +162,17 @@ void PaletteEditorTest::anAddedGraphicIsSavedAndReadBack()
     description->clear();
     QTest::keyClicks(description, "Marsh");
     child<QLineEdit>(e, "HexText")->setText("M");
+    QVERIFY(!e.fields().preview().hasPicture());
     selectFile(e, "marsh.bmp");
     QVERIFY(e.fields().preview().hasPicture());
+    QCOMPARE(e.fields().preview().preview().pixelColor(72, 72), QColor(40, 140, 60));
     child<QComboBox>(e, "MoveDrop")->setCurrentIndex(2);
     child<QComboBox>(e, "ToHitDrop")->setCurrentIndex(1);
     child<QLineEdit>(e, "HeightBox")->setText("3");
     child<QLineEdit>(e, "CF_Box")->setText("7");
     child<QLineEdit>(e, "RulesBox")->setText("Boggy ground");
-    QTest::mouseClick(child<QRadioButton>(e, "optFlipMirror1"), Qt::LeftButton);
+    auto* mirrorOnly = child<QRadioButton>(e, "optFlipMirror1");
+    QTest::mouseClick(mirrorOnly, Qt::LeftButton, {}, QPoint(8, mirrorOnly->height() / 2));  // on its dot
     QVERIFY(child<QLabel>(e, "SubPic1")->isVisible());
     QVERIFY(!child<QLabel>(e, "SubPic2")->isVisible());
     click(e, "SaveHexButton");
