@@ -17,6 +17,14 @@
 
 namespace tavelin {
 
+std::string PaletteEditorWindow::choosePalette(int mode)
+{
+    ChoosePaletteDialog dialog(ChoosePaletteDialog::Mode(mode), m_setup.palettesFolder, qs(m_tables->CurrentPalette),
+                               m_prompts, this);
+    m_prompts.exec(dialog);
+    return utf8(dialog.result());
+}
+
 bool PaletteEditorWindow::savePaletteChanges()
 {
     const std::string name = m_tables->CurrentPalette;
@@ -64,28 +72,16 @@ void PaletteEditorWindow::editAnotherPalette()
         if (answer == Answer::Yes)
             savePaletteChanges();
     }
-    QString chosen;
-    {
-        ChoosePaletteDialog dialog(ChoosePaletteDialog::Load, m_setup.palettesFolder, qs(name), m_prompts, this);
-        m_prompts.exec(dialog);
-        chosen = dialog.result();
-    }
-    if (chosen.isEmpty())
+    const std::string chosen = choosePalette(ChoosePaletteDialog::Load);
+    if (chosen.empty())
         return;
-    loadForEditing(utf8(chosen), true);
+    loadForEditing(chosen, true);
     showPalette();
 }
 
 void PaletteEditorWindow::savePaletteAs()
 {
-    QString chosen;
-    {
-        ChoosePaletteDialog dialog(ChoosePaletteDialog::SaveAs, m_setup.palettesFolder, qs(m_tables->CurrentPalette),
-                                   m_prompts, this);
-        m_prompts.exec(dialog);
-        chosen = dialog.result();
-    }
-    const std::string name = utf8(chosen);
+    const std::string name = choosePalette(ChoosePaletteDialog::SaveAs);
     // A copy never replaces a standard palette: they are required for standard maps to open.
     if (name.empty() || isStandardPaletteName(name))
         return;
@@ -132,14 +128,7 @@ void PaletteEditorWindow::savePaletteAs()
 
 void PaletteEditorWindow::deleteAPalette()
 {
-    QString chosen;
-    {
-        ChoosePaletteDialog dialog(ChoosePaletteDialog::Delete, m_setup.palettesFolder, qs(m_tables->CurrentPalette),
-                                   m_prompts, this);
-        m_prompts.exec(dialog);
-        chosen = dialog.result();
-    }
-    const std::string name = utf8(chosen);
+    const std::string name = choosePalette(ChoosePaletteDialog::Delete);
     if (name.empty() || isStandardPaletteName(name))
         return;
     // The palette being edited is in use as much as the map's.

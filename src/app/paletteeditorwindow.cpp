@@ -335,16 +335,7 @@ void PaletteEditorWindow::kindChosen(int kind)
 
 void PaletteEditorWindow::addEntry()
 {
-    const int g = group();
-    if (!addPaletteEntry(*m_tables, g)) {
-        m_prompts.beep();
-        m_prompts.showMessage(MessageIcon::Information, "Sorry",
-                              "The maximum number of graphics of this type have been added.");
-        return;
-    }
-    chooseGroup(m_groups->currentIndex());
-    m_list->setCurrentRow(m_list->count() - 1);
-    setChanged(true);
+    entryAdded(addPaletteEntry(*m_tables, group()));
 }
 
 void PaletteEditorWindow::cloneEntry()
@@ -353,7 +344,12 @@ void PaletteEditorWindow::cloneEntry()
     const int n = selectedEntry();
     if (n < 1)
         return;
-    if (!clonePaletteEntry(*m_tables, g, n)) {
+    entryAdded(clonePaletteEntry(*m_tables, g, n));
+}
+
+void PaletteEditorWindow::entryAdded(bool added)
+{
+    if (!added) {
         m_prompts.beep();
         m_prompts.showMessage(MessageIcon::Information, "Sorry",
                               "The maximum number of graphics of this type have been added.");

@@ -90,6 +90,8 @@ private:
 
     void addEntry();
     void cloneEntry();
+    // After Add or Clone: the new last entry selected, or the group's limit reported.
+    void entryAdded(bool added);
     void deleteEntry();
     void moveEntry(int by);
     void saveHex();
@@ -100,6 +102,8 @@ private:
     void showWaiting(const QString& text);
     void hideWaiting();
     void reportFolderError(int error);
+    // The "Choose Palette" dialog in a mode; the chosen name, empty when cancelled.
+    std::string choosePalette(int mode);
 
     Setup m_setup;
     Prompts& m_prompts;

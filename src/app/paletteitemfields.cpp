@@ -260,16 +260,33 @@ int PaletteItemFields::modifierOf(const QComboBox* box)
     return box->currentData().toInt();
 }
 
-void PaletteItemFields::showGraphic(const PaletteGraphic& graphic, bool own)
+// The fields graphics and path types share.
+template <typename Record> void PaletteItemFields::showCommonFields(const Record& record)
 {
     setEnabled(true);
-    m_description->setText(qs(trimmed(graphic.Description)));
-    m_hexText->setText(qs(trimmed(graphic.HexText)));
-    setModifier(m_move, graphic.MoveMod);
-    setModifier(m_toHit, graphic.ToHitMod);
-    m_height->setText(QString::number(graphic.Height));
-    m_cf->setText(QString::number(graphic.CF));
-    m_rules->setText(qs(trimmed(graphic.GameRules)));
+    m_description->setText(qs(trimmed(record.Description)));
+    m_hexText->setText(qs(trimmed(record.HexText)));
+    setModifier(m_move, record.MoveMod);
+    setModifier(m_toHit, record.ToHitMod);
+    m_height->setText(QString::number(record.Height));
+    m_cf->setText(QString::number(record.CF));
+    m_rules->setText(qs(trimmed(record.GameRules)));
+}
+
+template <typename Record> void PaletteItemFields::storeCommonFields(Record& record) const
+{
+    record.Description = utf8(m_description->text());
+    record.HexText = utf8(m_hexText->text());
+    record.MoveMod = toInteger(modifierOf(m_move));
+    record.ToHitMod = toInteger(modifierOf(m_toHit));
+    record.Height = toInteger(nearest(NumberOf(utf8(m_height->text()))));
+    record.CF = toInteger(nearest(NumberOf(utf8(m_cf->text()))));
+    record.GameRules = utf8(m_rules->text());
+}
+
+void PaletteItemFields::showGraphic(const PaletteGraphic& graphic, bool own)
+{
+    showCommonFields(graphic);
     const int flips = std::clamp(int(graphic.AllowedFlips), 0, 3);
     for (QRadioButton* option : m_flipOptions)
         option->setEnabled(true);
@@ -284,14 +301,7 @@ void PaletteItemFields::showGraphic(const PaletteGraphic& graphic, bool own)
 
 void PaletteItemFields::showPath(const PathGraphic& path, bool own)
 {
-    setEnabled(true);
-    m_description->setText(qs(trimmed(path.Description)));
-    m_hexText->setText(qs(trimmed(path.HexText)));
-    setModifier(m_move, path.MoveMod);
-    setModifier(m_toHit, path.ToHitMod);
-    m_height->setText(QString::number(path.Height));
-    m_cf->setText(QString::number(path.CF));
-    m_rules->setText(qs(trimmed(path.GameRules)));
+    showCommonFields(path);
     updateHeightCaption();
     m_flipOptions[0]->setChecked(true);
     for (QRadioButton* option : m_flipOptions)
@@ -378,14 +388,10 @@ void PaletteItemFields::takeFileForConfiguration()
 
 void PaletteItemFields::storeInto(PaletteGraphic& graphic) const
 {
-    graphic.Description = utf8(m_description->text());
-    graphic.HexText = utf8(m_hexText->text());
-    graphic.MoveMod = toInteger(modifierOf(m_move));
-    graphic.ToHitMod = toInteger(modifierOf(m_toHit));
-    const long long height = nearest(NumberOf(utf8(m_height->text())));
-    graphic.Height = toInteger(m_group == Layer::Water ? std::llabs(height) : height);
-    graphic.CF = toInteger(nearest(NumberOf(utf8(m_cf->text()))));
-    graphic.GameRules = utf8(m_rules->text());
+    storeCommonFields(graphic);
+    // A lake's height is its depth, kept as a positive number.
+    if (m_group == Layer::Water)
+        graphic.Height = toInteger(std::llabs(nearest(NumberOf(utf8(m_height->text())))));
     const QString file = selectedFile();
     graphic.FileName = file.isEmpty() ? m_recordFile : utf8(file);
     graphic.AllowedFlips = toInteger(allowedFlips());
@@ -393,13 +399,7 @@ void PaletteItemFields::storeInto(PaletteGraphic& graphic) const
 
 void PaletteItemFields::storeInto(PathGraphic& path) const
 {
-    path.Description = utf8(m_description->text());
-    path.HexText = utf8(m_hexText->text());
-    path.MoveMod = toInteger(modifierOf(m_move));
-    path.ToHitMod = toInteger(modifierOf(m_toHit));
-    path.Height = toInteger(nearest(NumberOf(utf8(m_height->text()))));
-    path.CF = toInteger(nearest(NumberOf(utf8(m_cf->text()))));
-    path.GameRules = utf8(m_rules->text());
+    storeCommonFields(path);
     path.SegmentFiles = m_segments;
 }
 

@@ -64,6 +64,8 @@ protected:
 
 private:
     void watch(QWidget* control, const char* hintText);
+    template <typename Record> void showCommonFields(const Record& record);
+    template <typename Record> void storeCommonFields(Record& record) const;
     void selectFile(const std::string& name);
     void showSelectedFile();
     void validateNumber(QLineEdit* box);

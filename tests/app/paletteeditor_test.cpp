@@ -85,6 +85,17 @@ QStringList listLines(QWidget& editor)
     return lines;
 }
 
+// The answer of the "Choose Palette" dialog: the named entry and its button.
+std::function<int(QDialog&)> choosing(const QString& name)
+{
+    return [name](QDialog& dialog) {
+        auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
+        choose.selectEntry(name);
+        choose.pressButton();
+        return dialog.result();
+    };
+}
+
 std::unique_ptr<PaletteTables> readBack(const ProgramFolder& folder, const std::string& name)
 {
     auto tables = std::make_unique<PaletteTables>();
@@ -420,12 +431,7 @@ void PaletteEditorTest::standardPalettesNeedTheOverrideCode()
     ScriptedPrompts prompts;
     auto editor = openEditor(folder, "Basic", prompts, code.toStdString());
     PaletteEditorWindow& e = *editor;
-    prompts.dialogs.push_back([](QDialog& dialog) {
-        auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
-        choose.selectEntry("Intermediate");
-        choose.pressButton();
-        return dialog.result();
-    });
+    prompts.dialogs.push_back(choosing("Intermediate"));
     click(e, "PaletteBtn1");
     QCOMPARE(e.windowTitle(), QString("Palette Management - Intermediate"));
     click(e, "AddButton");
@@ -445,12 +451,7 @@ void PaletteEditorTest::saveAsThenDeleteTheCopy()
     ScriptedPrompts prompts;
     auto editor = openEditor(folder, "Mine", prompts);
     PaletteEditorWindow& e = *editor;
-    prompts.dialogs.push_back([](QDialog& dialog) {
-        auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
-        choose.selectEntry("Basic");
-        choose.pressButton();
-        return dialog.result();
-    });
+    prompts.dialogs.push_back(choosing("Basic"));
     click(e, "PaletteBtn1");
     click(e, "AddButton");
     prompts.dialogs.push_back([](QDialog& dialog) {
@@ -480,12 +481,7 @@ void PaletteEditorTest::saveAsThenDeleteTheCopy()
     // The map's palette and the edited one cannot be deleted; another can.
     auto deleteChoice = [&prompts](const QString& name) {
         prompts.answers.push_back(Answer::Yes);  // "Completel Delete Palette and Files?"
-        prompts.dialogs.push_back([name](QDialog& dialog) {
-            auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
-            choose.selectEntry(name);
-            choose.pressButton();
-            return dialog.result();
-        });
+        prompts.dialogs.push_back(choosing(name));
     };
     for (const char* inUse : {"Mine", "Copy One"}) {
         deleteChoice(inUse);
@@ -498,12 +494,7 @@ void PaletteEditorTest::saveAsThenDeleteTheCopy()
     click(e, "PaletteBtn4");
     QVERIFY(fs::exists(folder.path() / "Palettes/Basic"));
     prompts.answers.clear();
-    prompts.dialogs.push_back([](QDialog& dialog) {
-        auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
-        choose.selectEntry("Mine");
-        choose.pressButton();
-        return dialog.result();
-    });
+    prompts.dialogs.push_back(choosing("Mine"));
     click(e, "PaletteBtn1");
     deleteChoice("Copy One");
     click(e, "PaletteBtn4");
@@ -526,12 +517,7 @@ void PaletteEditorTest::removeUnusedGraphicsKeepsEveryNamedFile()
     QCOMPARE(prompts.messages.back().title, std::string("Sorry"));
     QCOMPARE(prompts.questions.size(), std::size_t(0));
 
-    prompts.dialogs.push_back([](QDialog& dialog) {
-        auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
-        choose.selectEntry("Mine");
-        choose.pressButton();
-        return dialog.result();
-    });
+    prompts.dialogs.push_back(choosing("Mine"));
     click(e, "PaletteBtn1");
     // An unsaved graphic names stray.gif: it stays too.
     click(e, "AddButton");
