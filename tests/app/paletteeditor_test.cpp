@@ -139,6 +139,7 @@ private slots:
     void removeUnusedGraphicsKeepsEveryNamedFile();
     void closingAsksAboutUnsavedChanges();
     void theMenuCommandReloadsTheMapsPaletteAfterASave();
+    void aChangedBaseIsReloadedUnderTheMapsPalette();
 };
 
 void PaletteEditorTest::anAddedGraphicIsSavedAndReadBack()
@@ -591,6 +592,34 @@ void PaletteEditorTest::theMenuCommandReloadsTheMapsPaletteAfterASave()
     d->prompts.dialogs.push_back([](QDialog& dialog) { return dialog.result(); });
     w.menu().paletteManagement->trigger();
     QCOMPARE(d->state().palette.GroupCount[7], 13);
+}
+
+void PaletteEditorTest::aChangedBaseIsReloadedUnderTheMapsPalette()
+{
+    ProgramFolder folder;
+    folder.writeSettings(std::string(QuietSettings) +
+                         "[MapProperties]\nStartupPalette=Advanced\n[PaletteEditor]\nStandardPaletteCode=k9\n");
+    auto d = startDesigner(folder);
+    QCOMPARE(d->state().palette.CurrentPalette, std::string("Advanced"));
+    d->prompts.inputs = {"k9"};
+    d->prompts.dialogs.push_back([&d](QDialog& dialog) {
+        auto& editor = dynamic_cast<PaletteEditorWindow&>(dialog);
+        d->prompts.dialogs.push_front(choosing("Intermediate"));
+        click(editor, "PaletteBtn1");
+        child<QListWidget>(editor, "HexList")->setCurrentRow(14);  // Intermediate's own graphic 15
+        child<QLineEdit>(editor, "DescText")->setText("Renamed");
+        click(editor, "SaveHexButton");
+        click(editor, "PaletteBtn0");
+        click(editor, "CancelButton");
+        return editor.result();
+    });
+    (*d)->menu().paletteManagement->trigger();
+    QVERIFY(d->prompts.inputs.empty());
+    const PaletteTables& palette = d->state().palette;
+    QCOMPARE(palette.CurrentPalette, std::string("Advanced"));
+    QCOMPARE(palette.graphic(0, 15).Description, std::string("Renamed"));
+    QCOMPARE(palette.GroupCount[0], 30);
+    QCOMPARE(palette.StandardBase, 2);
 }
 
 KORVANE_APP_TEST(PaletteEditorTest);
