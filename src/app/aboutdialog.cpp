@@ -16,10 +16,6 @@ namespace tavelin {
 
 namespace {
 
-const char* const LegalNotice =
-    "Korvane Map is made by Korvane Software. The program and its standard palettes may be used to design "
-    "maps for play; the names of the game and its components belong to their owners.";
-
 const char* const CreditsText = "Korvane Map\n"
                                 "Hex map design program\n\n"
                                 "Design and programming\n"
@@ -54,7 +50,7 @@ AboutDialog::AboutDialog(bool startingUp, const QString& webSite, Prompts& promp
     headingFont.setBold(true);
     heading->setFont(headingFont);
     auto* version = new QLabel(qs(VersionText()), this);
-    auto* legal = new QLabel(LegalNotice, this);
+    auto* legal = new QLabel(MakersNotice, this);
     legal->setWordWrap(true);
     auto* web = new QLabel(webSite, this);
     web->setTextInteractionFlags(Qt::TextSelectableByMouse);

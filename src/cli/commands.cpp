@@ -7,6 +7,7 @@
 #include "model/programinfo.h"
 #ifdef KORVANE_CLI_OUTPUT
 #include "cli/datasheetcommand.h"
+#include "cli/printcommand.h"
 #include "cli/rendercommands.h"
 #endif
 
@@ -42,6 +43,7 @@ int runWithoutPictures(CliContext&, const std::vector<std::string>&)
 constexpr CommandRunner runRender = runWithoutPictures;
 constexpr CommandRunner runMulti = runWithoutPictures;
 constexpr CommandRunner runDatasheet = runWithoutPictures;
+constexpr CommandRunner runPrint = runWithoutPictures;
 #endif
 
 // Every command, in the order --help lists them. A new command is one row here.
@@ -83,6 +85,18 @@ constexpr CliCommand Commands[] = {
      "the map data sheet (the Print dialog's Map Information Sheet) as a PDF\n"
      "of portrait pages; default paper letter",
      runDatasheet},
+    {"print",
+     "MAP -o OUT.pdf [--paper letter|legal|tabloid|a4|a3] [--landscape|--portrait] "
+     "[--size standard|4in|fit|INCHES] [--rows N|--cols N] [--medium|--high] [--single-sheet] [--page K] "
+     "[--map|--no-map] [--no-info]",
+     "the map printed to scale across sheets of paper (the Print command),\n"
+     "into a PDF whose printable area is the paper less 1/4 inch on every\n"
+     "side; --size is the printed map's height (standard 22 inches, 4in\n"
+     "hexes, fit to one sheet, or INCHES); --rows/--cols as typed into the\n"
+     "Print dialog; --single-sheet only the upper-left sheet; --page K only\n"
+     "sheet K; choices left out come from the settings' Printing section\n"
+     "(paper: letter)",
+     runPrint},
     {"edit", "IN -o OUT --script FILE [--palette NAME]",
      "run an edit script on IN (or `new`: a new map, with the start-up palette\n"
      "or NAME) and write OUT",

@@ -152,7 +152,7 @@ FooterLayout footerLayout(const MapProperties& p, const LargeWindow& window, boo
 }
 
 void drawFooter(QPainter& painter, const MapProperties& p, const LargeWindow& window, bool footerFlag, bool titleFlag,
-                int baseElevation, const GraphicsStore* store)
+                int baseElevation, const GraphicsStore* store, std::string_view creditLine)
 {
     const int d = window.reduction;
     const int e = 3 - d;
@@ -180,7 +180,7 @@ void drawFooter(QPainter& painter, const MapProperties& p, const LargeWindow& wi
     if (footerFlag) {
         painter.setFont(creditFont(d));
         painter.setPen(lastColour);
-        printText(painter, layout.creditAt, qtext(creditLineText()));
+        printText(painter, layout.creditAt, qtext(creditLine.empty() ? creditLineText() : std::string(creditLine)));
     }
     if (baseElevation != 0) {
         painter.setFont(noteFont(d));

@@ -7,6 +7,7 @@
 #include <QPointF>
 
 #include <string>
+#include <string_view>
 
 class QPainter;
 
@@ -47,8 +48,10 @@ FooterLayout footerLayout(const MapProperties& properties, const LargeWindow& wi
                           const GraphicsStore* store = nullptr);
 
 // The footer in the lower left corner of the full image: the logo and the credit line (footer
-// flag), the title line (title flag) and the base-elevation note (whenever it is not 0).
+// flag), the title line (title flag) and the base-elevation note (whenever it is not 0). Printed sheets
+// carry a credit line of their own; an empty one is the renders' usual creditLineText().
 void drawFooter(QPainter& painter, const MapProperties& properties, const LargeWindow& window, bool footerFlag,
-                bool titleFlag, int baseElevation, const GraphicsStore* store = nullptr);
+                bool titleFlag, int baseElevation, const GraphicsStore* store = nullptr,
+                std::string_view creditLine = {});
 
 }  // namespace tavelin

@@ -69,7 +69,8 @@ void LargeRenderer::drawLargeMap(QImage& canvas, const LargeWindow& window, cons
     painter.end();
     DrawLargeHexLines(canvas, map.Properties, options.markers, window);
     painter.begin(&canvas);
-    drawFooter(painter, map.Properties, window, options.footer, options.title, options.BaseElevNum, &m_sources.store);
+    drawFooter(painter, map.Properties, window, options.footer, options.title, options.BaseElevNum, &m_sources.store,
+               options.creditLine);
 }
 
 void LargeRenderer::drawAddOns(QPainter& painter, const LargeWindow& window)

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <string>
+
 class QPainter;
 
 namespace tavelin {
@@ -19,7 +21,8 @@ struct LargeMapOptions {
     bool title = true;   // the map's title and credits line
     HexRenumbering renumbering = HexRenumbering::Normal;
     LineOfSightMarkers markers;
-    int BaseElevNum = 0;  // the base-elevation note, printed whenever it is not 0
+    int BaseElevNum = 0;     // the base-elevation note, printed whenever it is not 0
+    std::string creditLine;  // beside the logo; empty: the renders' usual "Map drawn with ..."
 };
 
 // The preview windows: 0 upper left, 1 upper right, 2 lower left, 3 lower right (full resolution,

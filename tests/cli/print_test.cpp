@@ -1,0 +1,175 @@
+// `tavelin-cli print`: the PDF's pages and the images placed on them for the print methods, the
+// options' defaults from the settings file, and what the command refuses.
+
+#include "model/mapfile.h"
+#include "support/palettefixture.h"
+#include "support/pdffacts.h"
+#include "support/runprocess.h"
+
+#include <gtest/gtest.h>
+
+namespace tavelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PrintCliTest : ::testing::Test {
+    test::TempFolder home;
+    test::TempFolder out;
+
+    void SetUp() override { test::writeStandardPalettes(home / "Palettes"); }
+
+    test::ProcessResult cli(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {"--home", home.path().string()});
+        return test::runProgram(KORVANE_CLI, args);
+    }
+
+    std::string writeMapFile()
+    {
+        PaletteTables palette = test::makePalette("Basic", 12, 3);
+        palette.StandardBase = 1;
+        MapModel map = test::makeMap(palette);
+        map.Grid(2, 5).Terrain = 3;
+        map.Grid(7, 8).Feature = 5;
+        map.Properties.MapTitle = "Ridge";
+        rebuildUseCount(map, palette);
+        const fs::path file = home / "ridge.vrx";
+        EXPECT_EQ(writeMap(file, map, palette, {}), "");
+        return file.string();
+    }
+
+    std::string outPath(const std::string& name) const { return (out / name).string(); }
+};
+
+TEST_F(PrintCliTest, PagesAndSheetsOfEachMethod)
+{
+    const std::string map = writeMapFile();
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int pages;
+        QSizeF paper;  // inches
+        QSize image;   // pixels of each placed image
+        QSizeF sheet;  // inches it spans on paper
+    };
+    const double standardWidth = 22 * 0.8140397;
+    const std::vector<Case> cases = {
+        {"standard, high, landscape",
+         {"--landscape", "--no-info", "--high"},
+         6,
+         {11, 8.5},
+         {1536, 1258},
+         {standardWidth / 2, 22.0 / 3}},
+        {"page 4 alone",
+         {"--landscape", "--high", "--page", "4"},
+         1,
+         {11, 8.5},
+         {1536, 1258},
+         {standardWidth / 2, 22.0 / 3}},
+        {"medium cuts one render",
+         {"--landscape", "--medium"},
+         6,
+         {11, 8.5},
+         {768, 629},
+         {standardWidth / 2, 22.0 / 3}},
+        {"single sheet", {"--landscape", "--single-sheet"}, 1, {11, 8.5}, {892, 678}, {10.4, 7.9}},
+        {"fit to one sheet",
+         {"--landscape", "--size", "fit", "--high"},
+         1,
+         {11, 8.5},
+         {1537, 1888},
+         {8 * 0.8140397, 8}},
+        // 11.19 inches high, 7.77 wide: 2 rows, 3 columns.
+        {"a4 portrait",
+         {"--paper", "a4", "--portrait", "--high"},
+         6,
+         {8.27, 11.69},
+         {1024, 1888},
+         {standardWidth / 3, 11}},
+        // 2 rows typed with PH 8: the map is 15.8 inches high, 2 columns follow.
+        {"two rows typed",
+         {"--landscape", "--rows", "2", "--high"},
+         4,
+         {11, 8.5},
+         {1536, 1888},
+         {15.8 * 0.8140397 / 2, 7.9}},
+        {"custom height", {"--landscape", "--size", "11", "--high"}, 2, {11, 8.5}, {3073, 1888}, {11 * 0.8140397, 5.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"print", map, "-o", outPath("map.pdf")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const test::ProcessResult r = cli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const test::PdfFacts pdf = test::pdfFacts(out / "map.pdf");
+        ASSERT_TRUE(pdf.read);
+        ASSERT_EQ(int(pdf.pages.size()), c.pages);
+        EXPECT_NEAR(pdf.pages[0].width(), c.paper.width(), 0.01);
+        EXPECT_NEAR(pdf.pages[0].height(), c.paper.height(), 0.01);
+        ASSERT_EQ(pdf.images.size(), std::size_t(c.pages));
+        for (const test::PdfImage& image : pdf.images) {
+            EXPECT_NEAR(image.width, c.image.width(), 1);
+            EXPECT_NEAR(image.height, c.image.height(), 1);
+            EXPECT_NEAR(image.xPpi, image.width / c.sheet.width(), 1.0);
+            EXPECT_NEAR(image.yPpi, image.height / c.sheet.height(), 1.0);
+        }
+    }
+}
+
+TEST_F(PrintCliTest, UnsetChoicesComeFromThePrintingSettings)
+{
+    const std::string map = writeMapFile();
+    // Landscape, fit to one sheet, high resolution, both print choices off (which reads as both on).
+    home.write("tavelin.ini", "[Printing]\nPrintOrient=2\nMapType=3\nPrintRes=-1\nPrintMap=0\nPrintInfo=0\n");
+    ASSERT_EQ(cli({"print", map, "-o", outPath("fit.pdf")}).status, 0);
+    const test::PdfFacts fit = test::pdfFacts(out / "fit.pdf");
+    ASSERT_EQ(fit.pages.size(), 1u);
+    EXPECT_NEAR(fit.pages[0].width(), 11, 0.01);
+
+    // A custom height of 30 inches in portrait: 3 rows (10.5 inches each), 4 columns (8 each).
+    home.write("tavelin.ini", "[Printing]\nPrintOrient=1\nMapType=2\nCustomHeight=30\n");
+    ASSERT_EQ(cli({"print", map, "-o", outPath("custom.pdf")}).status, 0);
+    EXPECT_EQ(test::pdfFacts(out / "custom.pdf").pages.size(), 12u);
+    // The command line wins over the settings.
+    ASSERT_EQ(cli({"print", map, "-o", outPath("standard.pdf"), "--size", "standard"}).status, 0);
+    EXPECT_EQ(test::pdfFacts(out / "standard.pdf").pages.size(), 9u);
+}
+
+TEST_F(PrintCliTest, RefusesWhatCannotPrint)
+{
+    const std::string map = writeMapFile();
+    home.write("junk.vrx", "not a map at all");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* errText;
+    };
+    const std::vector<Case> cases = {
+        {{"print", map, "-o", outPath("a.pdf"), "--paper", "folio"}, 1, "--paper is letter, legal"},
+        {{"print", map, "-o", outPath("a.pdf"), "--size", "0"}, 1, "--size is standard, 4in, fit"},
+        {{"print", map, "-o", outPath("a.pdf"), "--size", "huge"}, 1, "--size is standard, 4in, fit"},
+        {{"print", map, "-o", outPath("a.pdf"), "--rows", "2", "--cols", "2"}, 1, "cannot be given together"},
+        {{"print", map, "-o", outPath("a.pdf"), "--rows", "0"}, 1, "whole number from 1"},
+        {{"print", map, "-o", outPath("a.pdf"), "--landscape", "--page", "7"}, 1, "page 7 does not exist"},
+        {{"print", map, "-o", outPath("a.pdf"), "--single-sheet", "--page", "2"}, 1, "page 2 does not exist"},
+        {{"print", map, "-o", outPath("a.pdf"), "--page", "0"}, 1, "--page needs a sheet number"},
+        {{"print", map, "-o", outPath("a.pdf"), "--no-map"}, 1, "nothing to print"},
+        {{"print", map, "-o", outPath("a.png")}, 1, "OUT must end in .pdf"},
+        {{"print", map}, 1, "print needs MAP and -o OUT.pdf"},
+        {{"print", map, "-o", outPath("a.pdf"), "--colour"}, 1, "unexpected --colour"},
+        {{"print", (home / "none.vrx").string(), "-o", outPath("a.pdf")}, 2, "The file none.vrx does not exist."},
+        {{"print", (home / "junk.vrx").string(), "-o", outPath("a.pdf")}, 2, "is not a Korvane Tavelin data file"},
+        {{"print", map, "-o", outPath("no folder/a.pdf")}, 2, "tavelin-cli: "},
+    };
+    for (const Case& c : cases) {
+        const test::ProcessResult r = cli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.errText;
+        EXPECT_NE(r.err.find(c.errText), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+}  // namespace
+}  // namespace tavelin
