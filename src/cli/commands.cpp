@@ -89,11 +89,11 @@ constexpr CliCommand Commands[] = {
      "MAP -o OUT.pdf [--paper letter|legal|tabloid|a4|a3] [--landscape|--portrait] "
      "[--size standard|4in|fit|INCHES] [--rows N|--cols N] [--medium|--high] [--single-sheet] [--page K] "
      "[--map|--no-map] [--no-info]",
-     "the map printed to scale across sheets of paper (the Print command),\n"
-     "into a PDF whose printable area is the paper less 1/4 inch on every\n"
-     "side; --size is the printed map's height (standard 22 inches, 4in\n"
-     "hexes, fit to one sheet, or INCHES); --rows/--cols as typed into the\n"
-     "Print dialog; --single-sheet only the upper-left sheet; --page K only\n"
+     "the map printed to scale across sheets of paper (File, Print) into\n"
+     "a PDF whose printable area is the paper less 1/4 inch on every side;\n"
+     "--size is the printed map's height (standard 22 inches, 4in hexes,\n"
+     "fit to one sheet, or INCHES); --rows/--cols as typed into the Print\n"
+     "dialog; --single-sheet only the upper-left sheet; --page K only\n"
      "sheet K; choices left out come from the settings' Printing section\n"
      "(paper: letter)",
      runPrint},
