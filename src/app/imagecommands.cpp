@@ -3,10 +3,15 @@
 #include "app/designershell.h"
 #include "app/designerstate.h"
 #include "app/filecommands.h"
+#include "app/multiimagedialog.h"
+#include "app/paletteloading.h"
 #include "app/prompts.h"
 #include "app/qtconvert.h"
 #include "app/saveimagedialog.h"
 #include "editing/editsession.h"
+#include "model/filesystem.h"
+#include "output/multimap.h"
+#include "platform/freememory.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -156,6 +161,73 @@ void ImageCommands::saveMapAsImage()
                             "The image could not be saved as " + utf8(output) + "." + TwoLineBreaks + error);
 }
 
-void ImageCommands::saveMultiMapAsImage() {}
+void ImageCommands::saveMultiMapAsImage()
+{
+    DesignerState& state = m_shell.state();
+    Prompts& prompts = m_shell.prompts();
+    m_shell.session().mapFocusLost();
+
+    const AppSettings read = readAppSettings(state.ini(), ScreenInfo{}, state.folders.app, "");
+    const MultiImageDialog::Places places{state.folders.maps, toPath(qs(state.MapOpenPath)), MemoryInfoFile};
+    QString output;
+    MultiMapOptions options;
+    ImageSaveSettings chosen;
+    {
+        MultiImageDialog dialog(
+            places, read.ImageSave, prompts,
+            [this](SaveKind kind, const QString& proposed) { return m_files.saveFileDialog(kind, proposed); },
+            m_shell.dialogParent());
+        prompts.exec(dialog);
+        output = dialog.outputPath();
+        options = dialog.options();
+        chosen = dialog.settings();
+    }
+    if (output.isEmpty() || matrixExtent(options.matrix).maps() == 0)
+        return;
+    const std::vector<IniEntry> keys{{"ImageSave", "MultiImageType", std::to_string(chosen.MultiImageType)},
+                                     {"ImageSave", "JPGQuality", std::to_string(chosen.JPGQuality)},
+                                     {"ImageSave", "ImagePath", chosen.ImagePath}};
+    reportSettingsError(prompts, state.ini().writeTexts(keys));
+
+    // The chosen maps are read into the open map one by one, as the designer opens maps; the open
+    // map waits in the program folder meanwhile and is read back afterwards.
+    MultiMapWorkspace workspace{state.map, state.palette, state.graphics, {}, state.folders.app};
+    workspace.reader.appFolder = state.folders.app;
+    workspace.reader.palettesFolder = state.folders.palettes;
+    workspace.reader.messages = &prompts;
+    workspace.reader.switchPalette = [this, &state](const std::string& name) {
+        return loadPalette(m_shell, name, state.palette.StandardBase) == PaletteReadStatus::Ok;
+    };
+    const LargeMapOptions values = renderValues();
+    options.markers = values.markers;
+    options.BaseElevNum = values.BaseElevNum;
+
+    std::string error;
+    bool openMapKept = false;
+    {
+        WaitCursor wait;
+        showFrame();
+        error = saveMultiMapImage(workspace, options, toPath(output), [this](int percent) { showPercent(percent); });
+        // The open map could not be read back: it stays in its work file, and the map in memory is
+        // another one, which must not be saved under the open map's name.
+        openMapKept = fileExists(state.folders.app / TemporaryMapName);
+        if (openMapKept) {
+            state.CurrentMapPath.clear();
+            state.CurrentMapName.clear();
+            state.map.MapDirty = true;
+        }
+        m_shell.redrawWholeMap(true);
+        m_shell.updateCaption();
+        m_shell.updateUndoItems();
+        hideFrame();
+    }
+    if (openMapKept)
+        prompts.showMessage(MessageIcon::Error, "Map Not Restored",
+                            "The open map could not be read back after the image was built. It is kept in " +
+                                (state.folders.app / TemporaryMapName).string() + "." + TwoLineBreaks + error);
+    else if (!error.empty())
+        prompts.showMessage(MessageIcon::Error, "Image Not Saved",
+                            "The image could not be saved as " + utf8(output) + "." + TwoLineBreaks + error);
+}
 
 }  // namespace tavelin

@@ -53,7 +53,7 @@ MainMenu buildMainMenu(QMenuBar& bar, QObject&)
     m.save = item(m.file, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
     m.saveAs = item(m.file, "Save &As...", QKeySequence(Qt::CTRL | Qt::Key_A));
     m.saveImage = item(m.file, "Save Map as &Image...", QKeySequence(Qt::CTRL | Qt::Key_I));
-    m.saveMultiImage = laterItem(m.file, "Save &Multi-Map as Image...", QKeySequence(Qt::CTRL | Qt::Key_M));
+    m.saveMultiImage = item(m.file, "Save &Multi-Map as Image...", QKeySequence(Qt::CTRL | Qt::Key_M));
     m.file->addSeparator();
     m.print = laterItem(m.file, "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P));
     m.statistics = item(m.file, "Map Statistics...", QKeySequence(Qt::CTRL | Qt::Key_T));

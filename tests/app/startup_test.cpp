@@ -60,9 +60,9 @@ void StartUpTest::withoutSettingsFileEveryDefaultHolds()
     for (QAction* link : {m.webSite, m.checkUpdates, m.graphicsSite, m.email})
         QVERIFY(!link->isEnabled());
     // What a later part brings is present but off.
-    for (QAction* later : {m.print, m.saveMultiImage, m.mapProperties})
+    for (QAction* later : {m.print, m.mapProperties})
         QVERIFY(!later->isEnabled());
-    QVERIFY(m.saveImage->isEnabled());
+    QVERIFY(m.saveImage->isEnabled() && m.saveMultiImage->isEnabled());
     QVERIFY(m.paletteManagement->isEnabled());
     // Undo starts with one snapshot of the new map.
     QVERIFY(std::filesystem::exists(folder.path() / "UndoFile0"));
