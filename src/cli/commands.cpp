@@ -88,14 +88,15 @@ constexpr CliCommand Commands[] = {
     {"print",
      "MAP -o OUT.pdf [--paper letter|legal|tabloid|a4|a3] [--landscape|--portrait] "
      "[--size standard|4in|fit|INCHES] [--rows N|--cols N] [--medium|--high] [--single-sheet] [--page K] "
-     "[--map|--no-map] [--no-info]",
+     "[--map|--no-map] [--info|--no-info]",
      "the map printed to scale across sheets of paper (File, Print) into\n"
      "a PDF whose printable area is the paper less 1/4 inch on every side;\n"
      "--size is the printed map's height (standard 22 inches, 4in hexes,\n"
      "fit to one sheet, or INCHES); --rows/--cols as typed into the Print\n"
      "dialog; --single-sheet only the upper-left sheet; --page K only\n"
-     "sheet K; choices left out come from the settings' Printing section\n"
-     "(paper: letter)",
+     "sheet K; --info adds the map information sheet (the data sheet)\n"
+     "after the map sheets, --no-map prints it alone; choices left out\n"
+     "come from the settings' Printing section (paper: letter)",
      runPrint},
     {"edit", "IN -o OUT --script FILE [--palette NAME]",
      "run an edit script on IN (or `new`: a new map, with the start-up palette\n"

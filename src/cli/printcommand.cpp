@@ -45,6 +45,7 @@ struct PrintChoices {
     bool singleSheet = false;
     int page = 0;
     std::optional<bool> printMap;
+    std::optional<bool> printInfo;
 };
 
 // "standard", "4in", "fit" or a map height in inches.
@@ -97,8 +98,8 @@ std::string parseChoices(const std::vector<std::string>& args, PrintChoices& c)
                 return "--page needs a sheet number from 1, not " + args[i];
         } else if (a == "--map" || a == "--no-map") {
             c.printMap = a == "--map";
-        } else if (a == "--no-info") {
-            // The map information sheet is not printed by this command.
+        } else if (a == "--info" || a == "--no-info") {
+            c.printInfo = a == "--info";
         } else if (a.rfind("-", 0) != 0 && c.map.empty()) {
             c.map = a;
         } else {
@@ -111,6 +112,14 @@ std::string parseChoices(const std::vector<std::string>& args, PrintChoices& c)
     if (extension != ".pdf")
         return "OUT must end in .pdf: " + c.out;
     return {};
+}
+
+// The map's full path, as the data sheet's "Filename:" shows it.
+std::string absoluteMapPath(const std::string& mapFile)
+{
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(mapFile, ec);
+    return ec ? mapFile : path.lexically_normal().string();
 }
 
 // The layout the Print dialog would show with these choices, on the PDF's printable area.
@@ -126,11 +135,12 @@ PrintLayout layoutOf(const PrintChoices& c, const PrintingSettings& settings)
     }
     if (c.high)
         layout.highResolution = *c.high;
+    if (!layout.printMapSheets && !layout.printInfoSheet)
+        layout.printMapSheets = layout.printInfoSheet = true;  // both off reads as both on, as the dialog shows them
     if (c.printMap)
         layout.printMapSheets = *c.printMap;
-    else if (!layout.printMapSheets && !layout.printInfoSheet)
-        layout.printMapSheets = true;  // both off reads as both on, as the dialog shows them
-    layout.printInfoSheet = false;
+    if (c.printInfo)
+        layout.printInfoSheet = *c.printInfo;
     layout.singleSheet = c.singleSheet;
     layout.pageChoice = c.page;
     setPrintableArea(layout, pdfPageLayout(paperNamed(c.paper), layout.orientation));
@@ -152,9 +162,9 @@ int runPrint(CliContext& context, const std::vector<std::string>& args)
     const AppSettings settings = readAppSettings(ini, ScreenInfo{}, context.appFolder, "");
     PrintJob job;
     job.layout = layoutOf(choices, settings.Printing);
-    if (!job.layout.printMapSheets)
-        return usage("nothing to print: the map sheets are off (--no-map or the settings' PrintMap)");
-    if (const std::string refusal = layoutRefusal(job.layout); !refusal.empty())
+    if (!job.layout.printMapSheets && !job.layout.printInfoSheet)
+        return usage("nothing to print: --no-map and --no-info");
+    if (const std::string refusal = layoutRefusal(job.layout); job.layout.printMapSheets && !refusal.empty())
         return usage("the layout cannot be printed: " + refusal);
 
     MapReadResult read;
@@ -165,6 +175,7 @@ int runPrint(CliContext& context, const std::vector<std::string>& args)
     loadMapPictures(context, store);
     applyRenderSettings(context, job.render);
     job.render.creditLine = printedCreditLine(ini.readText("Help", "WebSite", ""));
+    job.infoSheet = mapInformationSheet(context.map, context.palette, store, absoluteMapPath(choices.map));
 
     LargeRenderer renderer(context.map, context.palette, store);
     const std::string title = trimmed(context.map.Properties.MapTitle).empty()

@@ -3,6 +3,7 @@
 #include "model/binaryio.h"
 #include "model/numbers.h"
 #include "model/programinfo.h"
+#include "output/datasheetprinter.h"
 #include "render/textstyle.h"
 
 #include <QBuffer>
@@ -237,6 +238,18 @@ std::string printedCreditLine(std::string_view webSite)
     return line;
 }
 
+ExtraPages mapInformationSheet(const MapModel& map, const PaletteTables& palette, const GraphicsStore& store,
+                               const std::string& mapPath)
+{
+    return [&map, &palette, &store, mapPath](QPainter& painter, QPagedPaintDevice& device, bool afterMapSheets) {
+        const DataSheetPrinted printed =
+            printMapDataSheet(painter, device, map, palette, store, mapPath,
+                              afterMapSheets ? DataSheetStart::NewPage : DataSheetStart::CurrentPage);
+        return printed.ok ? std::string()
+                          : std::string("The printer could not start a page of the map information sheet.");
+    };
+}
+
 std::string printMap(QPagedPaintDevice& device, LargeRenderer& renderer, const PrintJob& job)
 {
     const PrintLayout& layout = job.layout;
@@ -247,7 +260,8 @@ std::string printMap(QPagedPaintDevice& device, LargeRenderer& renderer, const P
         if (const std::string refusal = layoutRefusal(layout); !refusal.empty())
             return "The map cannot be printed: " + refusal + ".";
     }
-    device.setPageOrientation(qtOrientation(layout.orientation));
+    // The information sheet alone prints on portrait pages.
+    device.setPageOrientation(layout.printMapSheets ? qtOrientation(layout.orientation) : QPageLayout::Portrait);
     QPainter painter;
     if (!painter.begin(&device))
         return "The printer could not be started.";
@@ -255,12 +269,8 @@ std::string printMap(QPagedPaintDevice& device, LargeRenderer& renderer, const P
     std::string error;
     if (layout.printMapSheets)
         error = MapSheetJob(printer, renderer, job).run();
-    if (error.empty() && infoSheet) {
-        if (printer.nextPage())
-            error = job.infoSheet(painter, device);
-        else
-            error = "The printer could not start a new page.";
-    }
+    if (error.empty() && infoSheet)
+        error = job.infoSheet(painter, device, printer.pageUsed());
     // The job is ended whatever happened, so that nothing stays half sent.
     if (!painter.end() && error.empty())
         error = "The printer could not finish the print job.";

@@ -20,6 +20,10 @@ class QPainter;
 
 namespace tavelin {
 
+class GraphicsStore;
+struct MapModel;
+struct PaletteTables;
+
 // The entry of the printer list that prints into a PDF file; always offered, so that a machine
 // without a printer still prints.
 inline constexpr const char* PdfPrinterName = "Print to PDF file";
@@ -39,9 +43,14 @@ void setPrintableArea(PrintLayout& layout, const QPageLayout& page);
 // then the web address when there is one.
 std::string printedCreditLine(std::string_view webSite);
 
-// Pages a job prints after the map sheets: given the painter on the device at the top-left of the
-// printable area of a fresh page. Returns an empty text, otherwise why they could not be printed.
-using ExtraPages = std::function<std::string(QPainter& painter, QPagedPaintDevice& device)>;
+// Pages a job prints after the map sheets, on the painter the job keeps active. `afterMapSheets`:
+// map sheets were printed, so the pages must start a new page of their own; otherwise they begin on
+// the job's first page (portrait). Returns an empty text, otherwise why they could not be printed.
+using ExtraPages = std::function<std::string(QPainter& painter, QPagedPaintDevice& device, bool afterMapSheets)>;
+
+// The map information sheet (the map data sheet) of the map as such pages.
+ExtraPages mapInformationSheet(const MapModel& map, const PaletteTables& palette, const GraphicsStore& store,
+                               const std::string& mapPath);
 
 // Progress while sheets render: renders done of the renders the job makes.
 using PrintProgress = std::function<void(int done, int total)>;

@@ -62,39 +62,44 @@ TEST_F(PrintCliTest, PagesAndSheetsOfEachMethod)
          {1536, 1258},
          {standardWidth / 2, 22.0 / 3}},
         {"page 4 alone",
-         {"--landscape", "--high", "--page", "4"},
+         {"--landscape", "--high", "--page", "4", "--no-info"},
          1,
          {11, 8.5},
          {1536, 1258},
          {standardWidth / 2, 22.0 / 3}},
         {"medium cuts one render",
-         {"--landscape", "--medium"},
+         {"--landscape", "--medium", "--no-info"},
          6,
          {11, 8.5},
          {768, 629},
          {standardWidth / 2, 22.0 / 3}},
-        {"single sheet", {"--landscape", "--single-sheet"}, 1, {11, 8.5}, {892, 678}, {10.4, 7.9}},
+        {"single sheet", {"--landscape", "--single-sheet", "--no-info"}, 1, {11, 8.5}, {892, 678}, {10.4, 7.9}},
         {"fit to one sheet",
-         {"--landscape", "--size", "fit", "--high"},
+         {"--landscape", "--size", "fit", "--high", "--no-info"},
          1,
          {11, 8.5},
          {1537, 1888},
          {8 * 0.8140397, 8}},
         // 11.19 inches high, 7.77 wide: 2 rows, 3 columns.
         {"a4 portrait",
-         {"--paper", "a4", "--portrait", "--high"},
+         {"--paper", "a4", "--portrait", "--high", "--no-info"},
          6,
          {8.27, 11.69},
          {1024, 1888},
          {standardWidth / 3, 11}},
         // 2 rows typed with PH 8: the map is 15.8 inches high, 2 columns follow.
         {"two rows typed",
-         {"--landscape", "--rows", "2", "--high"},
+         {"--landscape", "--rows", "2", "--high", "--no-info"},
          4,
          {11, 8.5},
          {1536, 1888},
          {15.8 * 0.8140397 / 2, 7.9}},
-        {"custom height", {"--landscape", "--size", "11", "--high"}, 2, {11, 8.5}, {3073, 1888}, {11 * 0.8140397, 5.5}},
+        {"custom height",
+         {"--landscape", "--size", "11", "--high", "--no-info"},
+         2,
+         {11, 8.5},
+         {3073, 1888},
+         {11 * 0.8140397, 5.5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,18 +128,41 @@ TEST_F(PrintCliTest, UnsetChoicesComeFromThePrintingSettings)
     const std::string map = writeMapFile();
     // Landscape, fit to one sheet, high resolution, both print choices off (which reads as both on).
     home.write("tavelin.ini", "[Printing]\nPrintOrient=2\nMapType=3\nPrintRes=-1\nPrintMap=0\nPrintInfo=0\n");
-    ASSERT_EQ(cli({"print", map, "-o", outPath("fit.pdf")}).status, 0);
+    ASSERT_EQ(cli({"print", map, "-o", outPath("fit.pdf"), "--no-info"}).status, 0);
     const test::PdfFacts fit = test::pdfFacts(out / "fit.pdf");
     ASSERT_EQ(fit.pages.size(), 1u);
     EXPECT_NEAR(fit.pages[0].width(), 11, 0.01);
 
     // A custom height of 30 inches in portrait: 3 rows (10.5 inches each), 4 columns (8 each).
-    home.write("tavelin.ini", "[Printing]\nPrintOrient=1\nMapType=2\nCustomHeight=30\n");
+    home.write("tavelin.ini", "[Printing]\nPrintOrient=1\nMapType=2\nCustomHeight=30\nPrintInfo=0\n");
     ASSERT_EQ(cli({"print", map, "-o", outPath("custom.pdf")}).status, 0);
     EXPECT_EQ(test::pdfFacts(out / "custom.pdf").pages.size(), 12u);
     // The command line wins over the settings.
     ASSERT_EQ(cli({"print", map, "-o", outPath("standard.pdf"), "--size", "standard"}).status, 0);
     EXPECT_EQ(test::pdfFacts(out / "standard.pdf").pages.size(), 9u);
+}
+
+TEST_F(PrintCliTest, TheInformationSheetFollowsTheMapSheets)
+{
+    const std::string map = writeMapFile();
+    // The settings' PrintInfo (on by default) adds the data sheet on portrait pages.
+    ASSERT_EQ(cli({"print", map, "-o", outPath("both.pdf"), "--landscape", "--page", "3"}).status, 0);
+    const test::PdfFacts both = test::pdfFacts(out / "both.pdf");
+    ASSERT_GE(both.pages.size(), 2u);
+    EXPECT_NEAR(both.pages[0].width(), 11, 0.01);
+    EXPECT_NEAR(both.pages[1].width(), 8.5, 0.01);
+
+    ASSERT_EQ(cli({"print", map, "-o", outPath("info.pdf"), "--no-map"}).status, 0);
+    const test::PdfFacts info = test::pdfFacts(out / "info.pdf");
+    EXPECT_EQ(info.pages.size(), both.pages.size() - 1);
+    EXPECT_NEAR(info.pages[0].width(), 8.5, 0.01);
+
+    // With the settings' PrintInfo off, --info asks for it.
+    home.write("tavelin.ini", "[Printing]\nPrintInfo=0\n");
+    ASSERT_EQ(cli({"print", map, "-o", outPath("map.pdf"), "--landscape", "--page", "3"}).status, 0);
+    EXPECT_EQ(test::pdfFacts(out / "map.pdf").pages.size(), 1u);
+    ASSERT_EQ(cli({"print", map, "-o", outPath("asked.pdf"), "--landscape", "--page", "3", "--info"}).status, 0);
+    EXPECT_EQ(test::pdfFacts(out / "asked.pdf").pages.size(), both.pages.size());
 }
 
 TEST_F(PrintCliTest, RefusesWhatCannotPrint)
@@ -155,7 +183,7 @@ TEST_F(PrintCliTest, RefusesWhatCannotPrint)
         {{"print", map, "-o", outPath("a.pdf"), "--landscape", "--page", "7"}, 1, "page 7 does not exist"},
         {{"print", map, "-o", outPath("a.pdf"), "--single-sheet", "--page", "2"}, 1, "page 2 does not exist"},
         {{"print", map, "-o", outPath("a.pdf"), "--page", "0"}, 1, "--page needs a sheet number"},
-        {{"print", map, "-o", outPath("a.pdf"), "--no-map"}, 1, "nothing to print"},
+        {{"print", map, "-o", outPath("a.pdf"), "--no-map", "--no-info"}, 1, "nothing to print"},
         {{"print", map, "-o", outPath("a.png")}, 1, "OUT must end in .pdf"},
         {{"print", map}, 1, "print needs MAP and -o OUT.pdf"},
         {{"print", map, "-o", outPath("a.pdf"), "--colour"}, 1, "unexpected --colour"},

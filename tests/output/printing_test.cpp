@@ -224,8 +224,10 @@ TEST_F(Printing, TheInformationSheetFollowsInTheSameJob)
     int calls = 0;
     PrintJob job = letterJob(PrintOrientation::Landscape);
     job.layout.printInfoSheet = true;
-    job.infoSheet = [&calls](QPainter& painter, QPagedPaintDevice&) {
+    job.infoSheet = [&calls](QPainter& painter, QPagedPaintDevice& device, bool afterMapSheets) {
         ++calls;
+        if (afterMapSheets && !device.newPage())
+            return std::string("no page");
         painter.fillRect(QRectF(0, 0, 300, 300), Qt::black);
         return std::string();
     };
@@ -244,9 +246,34 @@ TEST_F(Printing, TheInformationSheetFollowsInTheSameJob)
     EXPECT_TRUE(alone.images.empty());
 
     // An information sheet that fails fails the print.
-    job.infoSheet = [](QPainter&, QPagedPaintDevice&) { return std::string("no data sheet"); };
+    job.infoSheet = [](QPainter&, QPagedPaintDevice&, bool) { return std::string("no data sheet"); };
     EXPECT_EQ(print(job, m_out / "failed.pdf"), "no data sheet");
     EXPECT_FALSE(std::filesystem::exists(m_out / "failed.pdf"));
+}
+
+TEST_F(Printing, TheMapDataSheetPrintsOnPortraitPagesAfterTheSheets)
+{
+    PrintJob job = letterJob(PrintOrientation::Landscape);
+    job.layout.printInfoSheet = true;
+    job.layout.pageChoice = 2;
+    job.infoSheet = mapInformationSheet(m_loaded->map, m_loaded->palette, m_loaded->store, "/maps/busy.vrx");
+    const auto file = m_out / "sheets.pdf";
+    ASSERT_EQ(print(job, file), "");
+    const PdfFacts pdf = pdfFacts(file);
+    ASSERT_GE(pdf.pages.size(), 2u);
+    EXPECT_NEAR(pdf.pages[0].width(), 11, 0.01);
+    EXPECT_EQ(pdf.imagesOn(1).size(), 1u);
+    for (std::size_t page = 1; page < pdf.pages.size(); ++page) {
+        EXPECT_NEAR(pdf.pages[page].width(), 8.5, 0.01) << "page " << page + 1;
+        EXPECT_NEAR(pdf.pages[page].height(), 11, 0.01) << "page " << page + 1;
+    }
+
+    // Alone, it starts on the job's first page.
+    job.layout.printMapSheets = false;
+    ASSERT_EQ(print(job, file), "");
+    const PdfFacts alone = pdfFacts(file);
+    EXPECT_EQ(alone.pages.size(), pdf.pages.size() - 1);
+    EXPECT_NEAR(alone.pages[0].width(), 8.5, 0.01);
 }
 
 TEST_F(Printing, ProgressCountsTheRenders)
