@@ -7,30 +7,17 @@
 #include "cli/mappictures.h"
 #include "model/mapfile.h"
 #include "output/datasheetprinter.h"
+#include "output/printing.h"
 #include "palette/graphicsstore.h"
 
 #include <QPageSize>
 
 #include <filesystem>
 #include <iostream>
-#include <optional>
 
 namespace tavelin {
 
 namespace {
-
-std::optional<QPageSize::PageSizeId> paperNamed(const std::string& name)
-{
-    const std::pair<const char*, QPageSize::PageSizeId> papers[] = {{"letter", QPageSize::Letter},
-                                                                    {"legal", QPageSize::Legal},
-                                                                    {"tabloid", QPageSize::Tabloid},
-                                                                    {"a4", QPageSize::A4},
-                                                                    {"a3", QPageSize::A3}};
-    for (const auto& [paperName, id] : papers)
-        if (name == paperName)
-            return id;
-    return std::nullopt;
-}
 
 bool endsWithPdf(const std::string& path)
 {
@@ -47,17 +34,17 @@ bool endsWithPdf(const std::string& path)
 int runDatasheet(CliContext& context, const std::vector<std::string>& args)
 {
     std::string mapFile, out;
-    QPageSize::PageSizeId paper = QPageSize::Letter;
+    QPageSize paper(QPageSize::Letter);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasNext = i + 1 < args.size();
         if (a == "-o" && hasNext) {
             out = args[++i];
         } else if (a == "--paper" && hasNext) {
-            const std::optional<QPageSize::PageSizeId> named = paperNamed(args[++i]);
-            if (!named)
+            const QPageSize named = paperNamed(args[++i]);
+            if (!named.isValid())
                 return usageError("--paper is letter, legal, tabloid, a4 or a3, not " + args[i]);
-            paper = *named;
+            paper = named;
         } else if (a.rfind("-", 0) != 0 && mapFile.empty()) {
             mapFile = a;
         } else {

@@ -4,6 +4,7 @@
 #include "model/mapmodel.h"
 #include "model/programinfo.h"
 #include "output/datasheet.h"
+#include "output/printing.h"
 #include "palette/graphicsstore.h"
 #include "render/composer.h"
 #include "render/scaling.h"
@@ -381,8 +382,7 @@ DataSheetPrinted printMapDataSheet(QPainter& painter, QPagedPaintDevice& device,
 }
 
 std::string saveMapDataSheetPdf(const MapModel& map, const PaletteTables& palette, const GraphicsStore& store,
-                                const std::string& mapPath, QPageSize::PageSizeId paper,
-                                const std::filesystem::path& file)
+                                const std::string& mapPath, const QPageSize& paper, const std::filesystem::path& file)
 {
     QByteArray bytes;
     {

@@ -46,7 +46,6 @@ DataSheetPrinted printMapDataSheet(QPainter& painter, QPagedPaintDevice& device,
 // inside every edge. The file is replaced only when the whole PDF has been made; returns an empty
 // text on success, otherwise the reason.
 std::string saveMapDataSheetPdf(const MapModel& map, const PaletteTables& palette, const GraphicsStore& store,
-                                const std::string& mapPath, QPageSize::PageSizeId paper,
-                                const std::filesystem::path& file);
+                                const std::string& mapPath, const QPageSize& paper, const std::filesystem::path& file);
 
 }  // namespace tavelin
