@@ -4,6 +4,7 @@
 #include "app/mapfolderpane.h"
 #include "app/prompts.h"
 #include "app/qtconvert.h"
+#include "app/saveimagedialog.h"
 #include "model/filesystem.h"
 #include "model/numbers.h"
 #include "platform/freememory.h"
@@ -91,7 +92,7 @@ MultiImageDialog::MultiImageDialog(const Places& places, const ImageSaveSettings
     m_quality->setObjectName("QualityText");
     m_quality->setFixedWidth(48);
     m_hints->addNumberBox(m_quality, " Choose JPG Quality (1 is lowest, 100 is highest). Determines filesize.");
-    connect(m_quality, &QLineEdit::editingFinished, this, &MultiImageDialog::qualityLeft);
+    connect(m_quality, &QLineEdit::editingFinished, this, [this] { checkQualityBox(*m_quality); });
     m_renumber = new QComboBox(info);
     m_renumber->setObjectName("RenumberDrop");
     m_renumber->addItems({"Original", "Continuous", "All 0101"});
@@ -330,12 +331,6 @@ QString MultiImageDialog::memoryText() const
     return m_memory->text();
 }
 
-void MultiImageDialog::qualityLeft()
-{
-    const long long quality = nearest(NumberOf(utf8(m_quality->text())));
-    m_quality->setText(quality >= 1 && quality <= 100 ? QString::number(quality) : DialogHints::focusText(m_quality));
-}
-
 void MultiImageDialog::pressBrowse()
 {
     if (!m_browse)
@@ -347,9 +342,7 @@ void MultiImageDialog::pressBrowse()
         return;
     const QFileInfo file(chosen);
     m_folder = file.absolutePath() + "/";
-    const QString name = file.fileName();
-    const qsizetype dot = name.lastIndexOf('.');
-    m_fileName->setText(m_folder + (dot < 0 ? name + "." : name.left(dot + 1)) + "jpg");
+    m_fileName->setText(m_folder + imageBaseName(utf8(file.fileName())) + "jpg");
 }
 
 void MultiImageDialog::pressSave()
@@ -367,23 +360,16 @@ void MultiImageDialog::pressSave()
         reject();
         return;
     }
-    const QString typed = m_fileName->text().trimmed();
-    if (typed.isEmpty() || typed.endsWith('/')) {
-        m_prompts.beep();  // no file named: nothing to save yet
+    const QString file = confirmedImageFile(m_fileName->text(), m_folder, m_prompts, [](const std::string& name) {
+        return "The image " + name + " already exists." + TwoLineBreaks + "Would you like to overwrite it?";
+    });
+    if (file.isEmpty())
         return;
-    }
-    const QString candidate = QDir::cleanPath(QDir(m_folder).filePath(typed));
-    if (fileExists(toPath(candidate))) {
-        const std::string question = "The image " + utf8(QFileInfo(candidate).fileName()) + " already exists." +
-                                     TwoLineBreaks + "Would you like to overwrite it?";
-        if (m_prompts.askDefaultNo(MessageIcon::Question, "Overwrite File?", question) != Answer::Yes)
-            return;
-    }
     compactMatrix(m_matrix);
     m_settings.MultiImageType = highResolution() ? 1 : 0;
-    m_settings.JPGQuality = Integer(std::clamp<long long>(nearest(NumberOf(utf8(m_quality->text()))), 1, 100));
+    m_settings.JPGQuality = Integer(qualityOfBox(*m_quality));
     m_settings.ImagePath = utf8(m_folder);
-    m_outputPath = candidate;
+    m_outputPath = file;
     accept();
 }
 

@@ -74,7 +74,6 @@ private:
     void showThumbnail(const QString& path);
     void showSlot(int slot);
     void updateMemoryEstimate();
-    void qualityLeft();
     bool highResolution() const;
 
     Prompts& m_prompts;

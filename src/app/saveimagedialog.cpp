@@ -61,17 +61,38 @@ int sizeBoxNumber(const QString& text)
                : int(value);
 }
 
-long long qualityNumber(const QString& text)
-{
-    return nearest(NumberOf(utf8(text)));
-}
-
 QString folderOf(const QString& path)
 {
     return QFileInfo(path).absolutePath() + "/";
 }
 
 }  // namespace
+
+QString confirmedImageFile(const QString& typed, const QString& folder, Prompts& prompts,
+                           const std::function<std::string(const std::string& name)>& question)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty() || name.endsWith('/')) {
+        prompts.beep();  // no file named: nothing to save yet
+        return {};
+    }
+    const QString file = QDir::cleanPath(QDir(folder).filePath(name));
+    if (fileExists(toPath(file)) && prompts.askDefaultNo(MessageIcon::Question, "Overwrite File?",
+                                                         question(utf8(QFileInfo(file).fileName()))) != Answer::Yes)
+        return {};
+    return file;
+}
+
+void checkQualityBox(QLineEdit& box)
+{
+    const long long quality = nearest(NumberOf(utf8(box.text())));
+    box.setText(quality >= 1 && quality <= 100 ? QString::number(quality) : DialogHints::focusText(&box));
+}
+
+int qualityOfBox(const QLineEdit& box)
+{
+    return int(std::clamp<long long>(nearest(NumberOf(utf8(box.text()))), 1, 100));
+}
 
 QString imageBaseName(const std::string& mapName)
 {
@@ -105,7 +126,7 @@ SaveImageDialog::SaveImageDialog(const ImageSaveSettings& settings, const std::s
     m_quality->setObjectName("QualityText");
     m_quality->setFixedWidth(48);
     m_hints->addNumberBox(m_quality, " Type in JPG quality (1 is lowest, 100 is highest).");
-    connect(m_quality, &QLineEdit::editingFinished, this, &SaveImageDialog::qualityLeft);
+    connect(m_quality, &QLineEdit::editingFinished, this, [this] { checkQualityBox(*m_quality); });
 
     m_sizeFrame = new QGroupBox("Image Size", this);
     m_sizeFrame->setObjectName("ImgFrame2");
@@ -265,12 +286,6 @@ void SaveImageDialog::heightLeft()
     refillSizeBoxes();
 }
 
-void SaveImageDialog::qualityLeft()
-{
-    const long long quality = qualityNumber(m_quality->text());
-    m_quality->setText(quality >= 1 && quality <= 100 ? QString::number(quality) : DialogHints::focusText(m_quality));
-}
-
 void SaveImageDialog::pressBrowse()
 {
     if (!m_browse)
@@ -285,20 +300,12 @@ void SaveImageDialog::pressBrowse()
 
 void SaveImageDialog::pressSave()
 {
-    const QString typed = m_fileName->text().trimmed();
-    if (typed.isEmpty() || typed.endsWith('/')) {
-        m_prompts.beep();  // no file named: nothing to save yet
+    const QString file = confirmedImageFile(m_fileName->text(), m_folder, m_prompts, [](const std::string& name) {
+        return "The file " + name + " already exists." + TwoLineBreaks + "Overwrite this file?";
+    });
+    if (file.isEmpty())
         return;
-    }
-    // A name typed without a folder goes into the image folder.
-    const QString candidate = QDir::cleanPath(QDir(m_folder).filePath(typed));
-    if (fileExists(toPath(candidate))) {
-        const std::string question = "The file " + utf8(QFileInfo(candidate).fileName()) + " already exists." +
-                                     TwoLineBreaks + "Overwrite this file?";
-        if (m_prompts.askDefaultNo(MessageIcon::Question, "Overwrite File?", question) != Answer::Yes)
-            return;
-    }
-    m_settings.JPGQuality = Integer(std::clamp<long long>(qualityNumber(m_quality->text()), 1, 100));
+    m_settings.JPGQuality = Integer(qualityOfBox(*m_quality));
     if (size() == ImageSizeChoice::Low)
         m_custom = QSize(HalfMapWidth, HalfMapHeight);
     m_settings.ImageType = Integer(format());
@@ -306,7 +313,7 @@ void SaveImageDialog::pressSave()
     m_settings.JPG_Width = Integer(m_custom.width());
     m_settings.JPG_Height = Integer(m_custom.height());
     m_settings.ImagePath = utf8(m_folder);
-    m_outputPath = candidate;
+    m_outputPath = file;
     accept();
 }
 

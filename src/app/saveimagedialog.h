@@ -53,7 +53,6 @@ private:
     void rebuildFileName();
     void widthLeft();
     void heightLeft();
-    void qualityLeft();
     ImageFileFormat format() const;
     ImageSizeChoice size() const;
 
@@ -74,6 +73,18 @@ private:
     QLineEdit* m_height = nullptr;
     QLineEdit* m_fileName = nullptr;
 };
+
+// The file a dialog's Save writes: the typed name, in `folder` when it names no folder of its own,
+// once the user agreed to replace an existing file (`question` makes the question from the file's
+// name). Empty, with a beep, when the box names no file; empty when the user did not agree.
+QString confirmedImageFile(const QString& typed, const QString& folder, Prompts& prompts,
+                           const std::function<std::string(const std::string& name)>& question);
+
+// The quality box on leaving it: a number 1..100 stays (as a whole number), anything else gives
+// back the text the box had when it received the focus.
+void checkQualityBox(QLineEdit& box);
+// The quality the box names, kept within 1..100.
+int qualityOfBox(const QLineEdit& box);
 
 // The base name an image of the open map starts with: the map's file name up to and including its
 // last "." ("River.vrx" gives "River."), "filename." for a map never saved.

@@ -116,6 +116,7 @@ private slots:
     void slotsAddRemoveFlipAndCompact();
     void filesThatCannotBePlaced();
     void cancelOrAnEmptyMatrixWritesNothing();
+    void focusHintsAndTheQualityBox();
 };
 
 void MultiImageTest::twoMapsFromTheDialogAndTheOpenMapComesBack()
@@ -345,6 +346,45 @@ void MultiImageTest::cancelOrAnEmptyMatrixWritesNothing()
     QVERIFY(d->prompts.messages.empty());
     QCOMPARE((*d)->windowTitle(), QString("Korvane Map - d.vrx"));
     QVERIFY(!d->map().MapDirty);
+}
+
+void MultiImageTest::focusHintsAndTheQualityBox()
+{
+    DialogFixture f(5000);
+    QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+    QLabel* info = f.dialog->findChild<QLabel*>("Info");
+    const std::pair<const char*, const char*> hints[] = {
+        {"FolderButton1", " Choose files to make multiple-images of"},
+        {"FolderTreeview", " Select folder location of map you want to add."},
+        {"File1", " Choose map you would like to add."},
+        {"AddButton2", " Click Add to place a map image at this location."},
+        {"RemoveButton0", " Click Remove to remove this image from the matrix."},
+        {"FlipButton3", " Click Flip to invert (flip) the map vertically when making the image."},
+        {"MirrorButton1", " Click Mirror to mirror the map horizontally when making the image."},
+        {"RenumberDrop", " Renumber all maps so as to be continuous across maps, or use other method."},
+        {"SizeOption0", " Choose desired resolution (high uses four times the memory)."},
+        {"QualityText", " Choose JPG Quality (1 is lowest, 100 is highest). Determines filesize."},
+        {"FileNameText", " Enter or browse for filename."},
+        {"BrowseButton", " Browse to directory desired to save file."},
+        {"OkayButton", " Save multi-image map."},
+        {"CancelButton", " Cancel and return to the main screen."},
+    };
+    for (const auto& [control, hint] : hints) {
+        QWidget* widget = f.dialog->findChild<QWidget*>(control);
+        QVERIFY2(widget, control);
+        widget->setFocus(Qt::TabFocusReason);
+        QCOMPARE(info->text(), QString(hint));
+    }
+    // A quality outside 1..100 gives back the text of focus time.
+    QLineEdit* quality = f.dialog->findChild<QLineEdit*>("QualityText");
+    QCOMPARE(quality->text(), QString("40"));
+    for (const char* typed : {"0", "250", "abc", "66.6"}) {
+        quality->setFocus(Qt::TabFocusReason);
+        QTest::qWait(1);
+        QTest::keyClicks(quality, typed);
+        QTest::keyClick(quality, Qt::Key_Tab);
+    }
+    QCOMPARE(quality->text(), QString("67"));
 }
 
 KORVANE_APP_TEST(MultiImageTest);
