@@ -87,10 +87,16 @@ StartUpResult MainWindow::runStartUp(const QStringList& arguments)
     // The program folder: settings, palettes, maps, work files.
     std::string error;
     fs::path app = m_options.programFolder;
-    if (app.empty())
-        app = resolveProgramFolder("", error);
-    else if (!fs::is_directory(app))
+    if (app.empty()) {
+        ProgramFolder found = findProgramFolder("");
+        app = found.folder;
+        error = found.error;
+        // Told once: the folder remembers that it was.
+        for (const std::string& notice : found.notices)
+            m_prompts->showMessage(MessageIcon::Information, ProgramTitle, notice);
+    } else if (!fs::is_directory(app)) {
         error = "the program folder " + app.string() + " does not exist";
+    }
     if (!error.empty()) {
         m_prompts->showMessage(MessageIcon::Error, "Error",
                                std::string(ProgramTitle) + " is not installed properly." + TwoLineBreaks + error);
@@ -134,7 +140,9 @@ StartUpResult MainWindow::runStartUp(const QStringList& arguments)
                                    "Please re-install and contact Korvane Software if you continue to have problems.");
         return StartUpResult::Failed;
     }
-    if (m_options.registerFileType)
+    // An installed copy has the package's desktop entry, MIME type and icon; a build tree or a
+    // portable copy registers itself for the user.
+    if (m_options.registerFileType && installedDataFolder().empty())
         registerFileType(QCoreApplication::applicationFilePath());
 
     const fs::path commandLineFile = commandLineFileOf(commandLine);

@@ -1,11 +1,42 @@
 // tavelin: the designer. Builds the application and the main window and hands over the command line.
 
 #include "app/mainwindow.h"
+#include "model/programinfo.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr const char* Help = R"(Usage: tavelin [MAP]
+
+Korvane Map, the designer of hex-grid map sheets. Opens MAP (a .vrx file) when given; while a
+designer runs on the same program folder, a second start hands MAP to it and ends.
+
+  --help      this text
+  --version   the program version
+
+The program folder (settings, palettes, maps): $TAVELIN_HOME, else the program's own folder when
+it holds Palettes/, else ~/.local/share/korvane-map, set up from an installed copy's data.
+)";
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
+    // Answered without a window, so that they work without a display too.
+    const std::string_view first = argc == 2 ? argv[1] : "";
+    if (first == "--version") {
+        std::printf("tavelin (%s) %s\n", tavelin::ProgramTitle, tavelin::VersionText().c_str());
+        return 0;
+    }
+    if (first == "--help" || first == "-h") {
+        std::fputs(Help, stdout);
+        return 0;
+    }
+
     QApplication application(argc, argv);
     tavelin::MainWindow window;
     switch (window.startUp(QApplication::arguments().mid(1))) {

@@ -25,12 +25,14 @@ void StderrMessages::showMessage(MessageIcon, std::string_view title, std::strin
 
 bool CliContext::start(const std::string& homeOption)
 {
-    std::string error;
-    appFolder = resolveProgramFolder(homeOption, error);
-    if (!error.empty()) {
-        std::cerr << "tavelin-cli: " << error << "\n";
+    const ProgramFolder found = findProgramFolder(homeOption);
+    for (const std::string& notice : found.notices)
+        std::cerr << "tavelin-cli: " << notice << "\n";
+    if (!found.error.empty()) {
+        std::cerr << "tavelin-cli: " << found.error << "\n";
         return false;
     }
+    appFolder = found.folder;
     palettesFolder = appFolder / "Palettes";
     const StandardCountsResult standard = readStandardPaletteCounts(palettesFolder, palette, map, messages);
     if (!standard.ok()) {

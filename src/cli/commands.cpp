@@ -51,7 +51,7 @@ constexpr CliCommand Commands[] = {
     {"dump", "MAP", "print the map model as JSON", runDump},
     {"info", "MAP",
      "a short summary of the map: version, palette, title, credits, description,\n"
-     "thumbnail, distinct graphics and add-ons",
+     "thumbnail, the distinct graphics used and their uses on the sheet, add-ons",
      runInfo},
     {"convert", "IN OUT", "write IN again in the current map file layout, with a new thumbnail", runConvert},
     {"palette list", "", "the palettes as the Choose Palette list shows them", runPaletteList},
@@ -105,7 +105,10 @@ constexpr CliCommand Commands[] = {
     {"random", "-o OUT.vrx [--values V0,...,V10 | --lucky] [--seed N]",
      "a random map; the same seed gives the same map", runRandom},
     {"transform", "IN -o OUT --mirror|--flip|--rotate", "the Edit menu's map transforms", runTransform},
-    {"stats", "MAP [--json]", "the Map Statistics list and total (hex-layer uses of each graphic)", runStats},
+    {"stats", "MAP [--json]",
+     "the Map Statistics list: each graphic with the hexes of the sheet it\n"
+     "is used in, and the total of those uses (not of distinct graphics)",
+     runStats},
 };
 
 constexpr std::string_view Program = "tavelin-cli";

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/mapthumbnail.h"
+#include "editing/statistics.h"
 #include "model/palettetables.h"
 #include "palette/paletteindex.h"
 
@@ -213,7 +214,8 @@ int runInfo(CliContext& context, const std::vector<std::string>& args)
               << "Description:    " << p.MapDescription << "\n"
               << "First hex:      " << p.FirstHex << "\n"
               << "Thumbnail:      " << read.thumbnail.size() << " bytes\n"
-              << "Graphics used:  " << usedGraphics(context.map.UseCount) << "\n"
+              << "Graphics:       " << usedGraphics(context.map.UseCount) << " distinct, "
+              << mapStatistics(context.map, context.palette).total << " uses on the sheet (Map Statistics total)\n"
               << "Add-ons:        " << context.map.addOnCount() << "\n";
     return ExitOk;
 }

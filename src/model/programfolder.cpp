@@ -1,5 +1,7 @@
 #include "programfolder.h"
 
+#include "userfolder.h"
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -21,27 +23,33 @@ bool isWritableFolder(const fs::path& folder)
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-// Copies the installed program folder into the user's data folder, leaving files already there.
-void seedFrom(const fs::path& installed, const fs::path& target, std::string& error)
+bool holdsPalettes(const fs::path& folder)
 {
     std::error_code ec;
-    fs::create_directories(target, ec);
-    if (ec) {
-        error = "cannot create " + target.string() + ": " + ec.message();
-        return;
-    }
-    if (!fs::is_directory(installed / "Palettes", ec))
-        return;
-    fs::copy(installed, target, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
-    if (ec)
-        error = "cannot copy " + installed.string() + " to " + target.string() + ": " + ec.message();
+    return fs::is_directory(folder / "Palettes", ec);
+}
+
+// $XDG_DATA_HOME/korvane-map, else ~/.local/share/korvane-map; empty without either variable.
+fs::path perUserFolder()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return fs::path(xdg) / "korvane-map";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share/korvane-map";
+    return {};
 }
 
 } // namespace
 
-fs::path resolveProgramFolder(const std::string& explicitFolder, std::string& error)
+fs::path installedDataFolder()
 {
-    error.clear();
+    const fs::path data = executableFolder().parent_path() / "share/korvane-map";
+    return holdsPalettes(data) ? data : fs::path();
+}
+
+ProgramFolder findProgramFolder(const std::string& explicitFolder)
+{
+    ProgramFolder result;
     std::error_code ec;
     std::string chosen = explicitFolder;
     if (chosen.empty()) {
@@ -49,27 +57,37 @@ fs::path resolveProgramFolder(const std::string& explicitFolder, std::string& er
             chosen = home;
     }
     if (!chosen.empty()) {
-        const fs::path folder = fs::absolute(chosen, ec);
-        if (!fs::is_directory(folder, ec))
-            error = "the program folder " + folder.string() + " does not exist";
-        return folder;
+        result.kind = ProgramFolderKind::Named;
+        result.folder = fs::absolute(chosen, ec);
+        if (!fs::is_directory(result.folder, ec))
+            result.error = "the program folder " + result.folder.string() + " does not exist";
+        return result;
     }
 
     const fs::path exe = executableFolder();
-    if (fs::is_directory(exe / "Palettes", ec) && isWritableFolder(exe))
-        return exe;
+    if (holdsPalettes(exe) && isWritableFolder(exe)) {
+        result.folder = exe;
+        return result;
+    }
 
-    fs::path data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        data = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        data = fs::path(home) / ".local/share";
-    else
-        data = fs::temp_directory_path(ec);
-    const fs::path target = data / "korvane-map";
-    if (!fs::is_directory(target / "Palettes", ec))
-        seedFrom(exe.parent_path() / "share/korvane-map", target, error);
-    return target;
+    result.kind = ProgramFolderKind::PerUser;
+    result.folder = perUserFolder();
+    const fs::path installed = installedDataFolder();
+    if (!result.folder.empty() && !installed.empty()) {
+        result.error = updateUserFolder(installed, result.folder, result.notices);
+        return result;
+    }
+    if (!result.folder.empty() && holdsPalettes(result.folder))
+        return result;
+
+    // Nothing to work with: say where the program looked, and create nothing.
+    const fs::path user = result.folder.empty() ? fs::path("$XDG_DATA_HOME/korvane-map") : result.folder;
+    result.error = "no program folder found. Looked for Palettes/ in " + exe.string() + " (the program's folder), " +
+                   (exe.parent_path() / "share/korvane-map").string() + " (an installed copy) and " + user.string() +
+                   " (your own), with $TAVELIN_HOME not set. Name the program folder with --home DIR (tavelin-cli) "
+                   "or TAVELIN_HOME=DIR, e.g. the build/program folder of a build tree.";
+    result.folder.clear();
+    return result;
 }
 
 } // namespace tavelin

@@ -53,6 +53,9 @@ void FileAssociationTest::writesTheFilesOnceAndAgainWhenTheyDiffer()
     QVERIFY(mime.open(QIODevice::ReadOnly));
     QVERIFY(mime.readAll().contains("<glob pattern=\"*.vrx\"/>"));
     QVERIFY(QFile::exists(home + "/icons/hicolor/256x256/apps/korvane-map.png"));
+    // The cache tools are found on the PATH (the test runner's stand-ins) and run on the folders.
+    QCOMPARE(first.updaters.size(), 2);
+    QVERIFY(first.updaters[0].endsWith("/update-mime-database"));
 
     // Nothing changed: nothing is written, no cache tool runs.
     const AssociationResult again = registerFileType("/opt/korvane map/tavelin");

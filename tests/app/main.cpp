@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +23,18 @@ int main(int argc, char* argv[])
     qputenv("XDG_DATA_HOME", desktop.path().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     qunsetenv("TAVELIN_HOME");
+    // The desktop's cache tools run detached after the designer registers its file type; the real
+    // ones would still be writing into a test's folder after it is gone, and leave it behind. The
+    // tests find stand-ins that do nothing first on the PATH.
+    QTemporaryDir tools;
+    for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+        QFile script(tools.filePath(QString::fromLatin1(tool)));
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\nexit 0\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    qputenv("PATH", tools.path().toLocal8Bit() + ':' + qgetenv("PATH"));
 
     QApplication application(argc, argv);
     QStringList arguments = application.arguments();

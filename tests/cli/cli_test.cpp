@@ -309,7 +309,10 @@ TEST_F(CliTest, InfoSummarisesTheMap)
     EXPECT_NE(r.out.find("V1.01"), std::string::npos);
     EXPECT_NE(r.out.find("River \"Valley\""), std::string::npos);
     EXPECT_NE(r.out.find("Add-ons:        1"), std::string::npos);
-    EXPECT_NE(r.out.find("Graphics used:  4"), std::string::npos);
+    // Four graphics (terrain, feature, level, upper path); on the sheet the terrain, the feature and
+    // the add-on: the figures are named so that the two are not taken for one.
+    EXPECT_NE(r.out.find("Graphics:       4 distinct, 3 uses on the sheet (Map Statistics total)\n"), std::string::npos)
+        << r.out;
 }
 
 } // namespace

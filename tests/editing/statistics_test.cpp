@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tavelin {
 namespace {
 
@@ -53,7 +55,14 @@ TEST(StatisticsFormats, PercentOfTheSheetAndGroupedTotals)
         EXPECT_EQ(statisticsPercent(count), text) << count;
 
     const std::pair<long long, const char*> totals[] = {
-        {0, "0"}, {999, "999"}, {1000, "1,000"}, {12345, "12,345"}, {1234567, "1,234,567"}};
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {12345, "12,345"},
+        {1234567, "1,234,567"},
+        {-1000, "-1,000"},
+        {-12, "-12"},
+        {std::numeric_limits<long long>::min(), "-9,223,372,036,854,775,808"}};
     for (const auto& [value, text] : totals)
         EXPECT_EQ(groupedNumber(value), text) << value;
     EXPECT_EQ(statisticsTotalText(1272), "Total Map Graphics Used:  1,272");

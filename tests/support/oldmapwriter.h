@@ -13,7 +13,7 @@ namespace tavelin::test {
 struct OldMapContent {
     std::string header;  // e.g. "VamorV0.90"
     std::string paletteName = "Basic";
-    Bytes thumbnail;
+    Bytes thumbnail{};
     int levelCount = 0;  // entries of LevelValue/WaterDepth to store
     int depthCount = 0;
 };
