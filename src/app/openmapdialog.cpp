@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -49,6 +51,11 @@ QLabel* valueLabel(QWidget* parent, const char* name)
     label->setFrameShape(QFrame::StyledPanel);
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // An empty box keeps the height it has with one line of text, so that the boxes stay in place
+    // while no map is selected.
+    label->setText("X");
+    label->setMinimumHeight(label->sizeHint().height());
+    label->clear();
     return label;
 }
 
@@ -82,14 +89,22 @@ OpenMapDialog::OpenMapDialog(const Places& places, Prompts& prompts, QWidget* pa
     m_tree->setHeaderHidden(true);
     for (int column = 1; column < m_model->columnCount(); ++column)
         m_tree->hideColumn(column);
-    // The tree fills itself in the background: the chosen folder is shown again as its parents arrive.
+    // The tree fills itself in the background: until the user takes the tree in hand, the chosen
+    // folder is brought into view again as its parents arrive and are sorted. After that the rows
+    // stay where the user sees them.
     connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { revealCurrentFolder(); });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { revealCurrentFolder(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { revealCurrentFolder(); });
+    m_tree->viewport()->installEventFilter(this);
+    m_tree->installEventFilter(this);
+    connect(m_tree->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_revealPending = false; });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { folderChanged(m_model->filePath(current)); });
 
     m_files = new QListWidget(this);
     m_files->setObjectName("File1");
-    connect(m_files, &QListWidget::currentRowChanged, this, [this](int) { showMapInformation(selectedPath()); });
+    // A click makes the row current before it selects it: the information follows the selection.
+    connect(m_files, &QListWidget::itemSelectionChanged, this, [this] { showMapInformation(selectedPath()); });
     connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { pressOpen(); });
 
     m_title = valueLabel(this, "TitleLabel");
@@ -214,6 +229,7 @@ void OpenMapDialog::chooseFolder(const QString& folder)
     const QModelIndex index = m_model->index(QDir::cleanPath(folder));
     if (index.isValid()) {
         m_tree->setCurrentIndex(index);
+        m_revealPending = true;
         revealCurrentFolder();
     }
     if (QDir::cleanPath(folder) != m_folder)
@@ -222,6 +238,8 @@ void OpenMapDialog::chooseFolder(const QString& folder)
 
 void OpenMapDialog::revealCurrentFolder()
 {
+    if (!m_revealPending)
+        return;
     const QModelIndex current = m_tree->currentIndex();
     for (QModelIndex parent = current.parent(); parent.isValid(); parent = parent.parent())
         m_tree->expand(parent);
@@ -232,6 +250,21 @@ void OpenMapDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     revealCurrentFolder();
+}
+
+bool OpenMapDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        m_revealPending = false;  // the user is working in the tree
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void OpenMapDialog::pressFolderButton(int index)

@@ -54,6 +54,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void revealCurrentFolder();
@@ -68,6 +69,7 @@ private:
     QString m_folder;
     QString m_result;
     bool m_changingToggles = false;
+    bool m_revealPending = false;  // the chosen folder is kept in view until the user works in the tree
 
     QButtonGroup* m_toggles = nullptr;
     QFileSystemModel* m_model = nullptr;

@@ -9,10 +9,12 @@
 #include "app/prompts.h"
 #include "editing/editsession.h"
 #include "editing/geometry.h"
+#include "model/mapfile.h"
 #include "palette/paletteindex.h"
 #include "support/tempfolder.h"
 #include "support/testpalette.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDialog>
 #include <QTest>
@@ -167,6 +169,24 @@ public:
 private:
     TempFolder m_folder;
 };
+
+// A Basic map file with a title, credits, a description and a small stored picture.
+inline void writeTestMap(const std::filesystem::path& file, const std::string& title)
+{
+    PaletteTables palette = makePalette("Basic");
+    MapModel map = makeMap(palette);
+    map.Properties.MapTitle = title;
+    map.Properties.MapCredits = "Cartographer";
+    map.Properties.MapDescription = "Two hills";
+    QImage picture(36, 44, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray jpg;
+    QBuffer buffer(&jpg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG");
+    writeMap(file, map, palette,
+             std::span(reinterpret_cast<const std::uint8_t*>(jpg.constData()), std::size_t(jpg.size())));
+}
 
 // Settings for tests that do not look at the Tip of the Day window.
 inline constexpr const char* QuietSettings =

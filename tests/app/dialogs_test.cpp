@@ -25,23 +25,6 @@ namespace tavelin::test {
 
 namespace {
 
-void writeMapWith(const std::filesystem::path& file, const std::string& title)
-{
-    PaletteTables palette = makePalette("Basic");
-    MapModel map = makeMap(palette);
-    map.Properties.MapTitle = title;
-    map.Properties.MapCredits = "Cartographer";
-    map.Properties.MapDescription = "Two hills";
-    QImage picture(36, 44, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QByteArray jpg;
-    QBuffer buffer(&jpg);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG");
-    writeMap(file, map, palette,
-             std::span(reinterpret_cast<const std::uint8_t*>(jpg.constData()), std::size_t(jpg.size())));
-}
-
 OpenMapDialog::Places placesIn(const ProgramFolder& folder, const std::string& current = {})
 {
     return {folder.maps(), folder.maps(), folder.path(), current};
@@ -71,8 +54,8 @@ private slots:
 void DialogsTest::openDialogShowsTheSelectedMapsHeader()
 {
     ProgramFolder folder;
-    writeMapWith(folder.maps() / "b.vrx", "Bridge at Dawn");
-    writeMapWith(folder.maps() / "a.vrx", "   ");
+    writeTestMap(folder.maps() / "b.vrx", "Bridge at Dawn");
+    writeTestMap(folder.maps() / "a.vrx", "   ");
     folder.write("Maps/NOTES.VRX", "no map");
     folder.write("Maps/readme.txt", "not listed");
     ScriptedPrompts prompts;
@@ -157,7 +140,7 @@ void DialogsTest::openDialogDeleteKeepsAPlaceInTheList()
 {
     ProgramFolder folder;
     for (const char* name : {"a.vrx", "b.vrx", "c.vrx"})
-        writeMapWith(folder.maps() / name, name);
+        writeTestMap(folder.maps() / name, name);
     ScriptedPrompts prompts;
     OpenMapDialog dialog(placesIn(folder), prompts);
     dialog.selectFile("c.vrx");
