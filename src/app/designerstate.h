@@ -35,7 +35,7 @@ struct ViewOptions {
 };
 
 // The links of the Help menu. The maker's addresses live in the settings file (section "Help") and
-// are empty until someone enters them; their menu items stay disabled while empty.
+// are empty until someone enters them; their menu items are hidden while empty.
 struct HelpLinks {
     std::string webSite;       // Help/WebSite: the maker's home page
     std::string supportEmail;  // Help/SupportEmail

@@ -120,7 +120,9 @@ bool FileCommands::readMapFile(const fs::path& file)
         state.graphics.loadBackground(state.map.Properties.MapBackground);
     else
         state.graphics.clearBackground();
+    // A map read shows its background and its elevation graphics again.
     state.view.showBackground = true;
+    state.view.showLevels = true;
     m_shell.viewOptionsChanged();
 
     EditSession& session = m_shell.session();

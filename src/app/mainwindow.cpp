@@ -446,11 +446,12 @@ void MainWindow::updateTipsItem()
 
 void MainWindow::updateHelpItems()
 {
+    // A link with no address is left out of the menu rather than offered disabled.
     const bool site = !webSiteUrl(m_state->help).isEmpty();
-    m_menu.webSite->setEnabled(site);
-    m_menu.checkUpdates->setEnabled(site);
-    m_menu.graphicsSite->setEnabled(site);
-    m_menu.email->setEnabled(!supportMailUrl(m_state->help).isEmpty());
+    m_menu.webSite->setVisible(site);
+    m_menu.checkUpdates->setVisible(site);
+    m_menu.graphicsSite->setVisible(site);
+    m_menu.email->setVisible(!supportMailUrl(m_state->help).isEmpty());
 }
 
 void MainWindow::setInfoText(const QString& text)

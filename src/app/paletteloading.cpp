@@ -4,6 +4,7 @@
 #include "app/designerstate.h"
 #include "app/prompts.h"
 #include "app/qtconvert.h"
+#include "editing/editsession.h"
 
 namespace tavelin {
 
@@ -20,8 +21,11 @@ PaletteReadStatus loadPalette(DesignerShell& shell, const std::string& name, int
     const PaletteReadStatus status = readPaletteWithGraphics(name, state.palette, state.map, state.graphics, options,
                                                              "Loading " + name + " Graphics...", progress);
     shell.endProgress();
-    if (status == PaletteReadStatus::Ok && state.map.UseCount.lastValue() < state.palette.UseSpan + 20)
+    if (status != PaletteReadStatus::Ok)
+        return status;
+    if (state.map.UseCount.lastValue() < state.palette.UseSpan + 20)
         state.map.UseCount.enlarge(state.palette.UseSpan + 20);
+    shell.session().paletteLoaded();
     return status;
 }
 

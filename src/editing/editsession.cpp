@@ -311,6 +311,12 @@ void EditSession::clearPathState()
     m_guideLine = {};
 }
 
+void EditSession::paletteLoaded()
+{
+    for (int tool = Layer::Terrain; tool <= Layer::Levels; ++tool)
+        m_lastGraphic[std::size_t(tool)] = m_palette.GroupCount[std::size_t(groupOfLayer(tool))] >= 1 ? 1 : 0;
+}
+
 void EditSession::redrawWholeMapNow(bool rebuildBackground)
 {
     m_view.UpdateMapSeq(rebuildBackground);

@@ -96,6 +96,9 @@ public:
     void wholeMapRedrawn();
     // A map was opened, cleared or generated: drop the path in progress and set up the panel again.
     void mapReplaced();
+    // A palette was loaded: every painting tool starts again on the palette's first graphic of its
+    // layer (none where the layer has no graphics), so that a first click paints.
+    void paletteLoaded();
 
     // --- the painting rule and path steps ---
     // Applies the painting rule to CursorHex: paint or remove (Shift) the selected graphic, or clear

@@ -438,7 +438,10 @@ RandomValues randomValuesFromSettings(const std::array<std::int16_t, 11>& stored
     RandomValues values{};
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const int fallback = i == 0 ? 10 : i == 1 ? 5 : 0;
-        values[i] = stored[i] < 0 ? fallback : stored[i];
+        // A value the slider cannot show becomes the slider's nearest end, so that the generator
+        // works with what the dialog shows: the group counts start at 1 group, not at none.
+        const RandomValueRange range = randomValueRange(int(i));
+        values[i] = std::clamp(stored[i] < 0 ? fallback : int(stored[i]), range.min, range.max);
     }
     return values;
 }

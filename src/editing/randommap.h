@@ -40,7 +40,8 @@ RandomValueRange randomValueRange(int index);
 const char* randomValueCaption(int index);
 
 // The values as the settings file keeps them (RandomMap/0Value .. 10Value, -1 when missing): a
-// missing or negative value becomes 10 for V(0), 5 for V(1) and 0 for the others.
+// missing or negative value becomes 10 for V(0), 5 for V(1) and 0 for the others, and a value
+// outside its slider's range the nearest end of the range (the group counts start at 1).
 RandomValues randomValuesFromSettings(const std::array<std::int16_t, 11>& stored);
 
 // A value typed into a slider's text box, when it loses the focus: the absolute value of the number

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 
 namespace tavelin::test {
@@ -411,8 +412,12 @@ void DialogsTest::helpMenuOpensTheGuideAndTheMakersPages()
     auto d = startDesigner(folder);
     MainWindow& w = **d;
     const MainMenu& m = w.menu();
-    QVERIFY(m.webSite->isEnabled() && m.checkUpdates->isEnabled() && m.graphicsSite->isEnabled());
-    QVERIFY(!m.email->isEnabled());
+    // Only the links with an address are in the menu: no support address, no mail item.
+    QVERIFY(m.webSite->isVisible() && m.checkUpdates->isVisible() && m.graphicsSite->isVisible());
+    QVERIFY(!m.email->isVisible());
+    const QList<QAction*> items = m.help->actions();
+    QVERIFY(
+        std::all_of(items.begin(), items.end(), [](const QAction* a) { return !a->isVisible() || a->isEnabled(); }));
     pressKey(w, Qt::Key_F1);
     m.graphicsSite->trigger();
     QCOMPARE(d->prompts.urls.size(), std::size_t(2));

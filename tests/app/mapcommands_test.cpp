@@ -218,8 +218,9 @@ void MapCommandsTest::randomDesignerCreateStoresItsValues()
     folder.writeSettings(QuietSettings);
     auto d = startDesigner(folder, {}, 99);
     MainWindow& w = **d;
-    // With no settings the designer starts from 10 % light and 5 % heavy woods.
-    QCOMPARE(d->state().randomDialogValues, (RandomValues{10, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    // With no settings the designer starts from 10 % light and 5 % heavy woods, and the group
+    // counts from 1, the lowest value their sliders show.
+    QCOMPARE(d->state().randomDialogValues, (RandomValues{10, 5, 0, 0, 0, 0, 0, 1, 0, 1, 1}));
     d->prompts.dialogs.push_back([](QDialog& dialog) {
         auto& designer = dynamic_cast<RandomMapDialog&>(dialog);
         designer.moveSlider(RandomValue::Rough, 7);
@@ -229,7 +230,6 @@ void MapCommandsTest::randomDesignerCreateStoresItsValues()
     });
     w.menu().createRandom->trigger();
     QCOMPARE(d->prompts.dialogTitles.back(), QString("Random Map Designer"));
-    // The group counts' sliders start at 1, their lowest value.
     const RandomValues expected{10, 5, 7, 12, 0, 0, 0, 1, 0, 1, 1};
     QCOMPARE(d->state().randomDialogValues, expected);
     QCOMPARE(d->state().randomWorkingValues, expected);

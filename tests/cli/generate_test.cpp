@@ -126,6 +126,10 @@ TEST_F(GenerateTest, TheValuesShapeTheMap)
     ASSERT_EQ(cli({"random", "-o", path("sea.vrx"), "--values", "0,0,0,0,0,0,100,1,0,1,1", "--seed", "4"}).status, 0);
     EXPECT_EQ(sheetWaterCount(dump(home / "sea.vrx")), 248);
 
+    // A fresh install keeps no values: the designer's defaults give light and heavy woods.
+    ASSERT_EQ(cli({"random", "-o", path("fresh.vrx"), "--seed", "4"}).status, 0);
+    EXPECT_GE(dump(home / "fresh.vrx")["Cells"].size(), 30u);
+
     // Without --values the designer's last values from the settings file are used.
     home.write("tavelin.ini", "[RandomMap]\n0Value=0\n1Value=0\n6Value=100\n");
     ASSERT_EQ(cli({"random", "-o", path("settings.vrx"), "--seed", "4"}).status, 0);

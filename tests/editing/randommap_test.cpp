@@ -315,7 +315,35 @@ TEST_F(RandomMapTest, MasksAndCountsAgreeWithTheCells)
 TEST(RandomValues, MissingSettingsTakeTheDesignersDefaults)
 {
     const std::array<std::int16_t, 11> stored = {-1, -1, -1, 7, -5, 3, -1, 2, 0, -1, 4};
-    EXPECT_EQ(randomValuesFromSettings(stored), (RandomValues{10, 5, 0, 7, 0, 3, 0, 2, 0, 0, 4}));
+    // "Group Lakes" has no setting: its slider starts at 1, and so does the value.
+    EXPECT_EQ(randomValuesFromSettings(stored), (RandomValues{10, 5, 0, 7, 0, 3, 0, 2, 0, 1, 4}));
+}
+
+TEST_F(RandomMapTest, AFreshInstallMakesItsLightAndHeavyWoods)
+{
+    std::array<std::int16_t, 11> stored{};
+    stored.fill(-1);  // no RandomMap values in the settings
+    const RandomValues values = randomValuesFromSettings(stored);
+    EXPECT_EQ(values, (RandomValues{10, 5, 0, 0, 0, 0, 0, 1, 0, 1, 1}));
+    for (int i = 0; i < int(values.size()); ++i) {
+        EXPECT_GE(values[std::size_t(i)], randomValueRange(i).min) << i;
+        EXPECT_LE(values[std::size_t(i)], randomValueRange(i).max) << i;
+    }
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        generate(values, seed);
+        const int light = sheetCount([](const HexCell& h) { return h.Feature == 1; });
+        const int heavy = sheetCount([](const HexCell& h) { return h.Feature == 2; });
+        // 10 % and 5 % of 248 hexes, in one group that may lose its centre hex.
+        EXPECT_LE(light, 25) << seed;
+        EXPECT_LE(heavy, 12) << seed;
+        EXPECT_GE(light + heavy, 36) << seed;
+    }
+}
+
+TEST(RandomValues, StoredValuesOutsideASlidersRangeTakeItsNearestEnd)
+{
+    const std::array<std::int16_t, 11> stored = {250, 0, 101, 0, 0, 11, 0, 0, 30, 0, 12};
+    EXPECT_EQ(randomValuesFromSettings(stored), (RandomValues{100, 0, 100, 0, 0, 10, 0, 1, 10, 1, 10}));
 }
 
 TEST(RandomValues, TheTotalsDecideWhetherCreateIsEnabled)
