@@ -55,7 +55,7 @@ MainMenu buildMainMenu(QMenuBar& bar, QObject&)
     m.saveImage = item(m.file, "Save Map as &Image...", QKeySequence(Qt::CTRL | Qt::Key_I));
     m.saveMultiImage = item(m.file, "Save &Multi-Map as Image...", QKeySequence(Qt::CTRL | Qt::Key_M));
     m.file->addSeparator();
-    m.print = laterItem(m.file, "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P));
+    m.print = item(m.file, "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P));
     m.statistics = item(m.file, "Map Statistics...", QKeySequence(Qt::CTRL | Qt::Key_T));
     m.file->addSeparator();
     for (QAction*& recent : m.recent) {

@@ -8,6 +8,7 @@
 #include "app/helpcommands.h"
 #include "app/hexinfobox.h"
 #include "app/imagecommands.h"
+#include "app/printcommands.h"
 #include "app/mapcommands.h"
 #include "app/mapview.h"
 #include "app/previewwindow.h"
@@ -52,6 +53,7 @@ MainWindow::MainWindow(DesignerOptions options) : m_options(std::move(options))
     setWindowIcon(appIcon());
     buildLayout();
     m_images = std::make_unique<ImageCommands>(*this, *m_files);
+    m_print = std::make_unique<PrintCommands>(*this);
     m_menu = buildMainMenu(*menuBar(), *this);
     m_refreshTimer.setSingleShot(true);
 }
@@ -118,6 +120,7 @@ void MainWindow::connectMenu()
     connect(m.saveAs, &QAction::triggered, this, [this] { m_files->saveAs(); });
     connect(m.saveImage, &QAction::triggered, this, [this] { m_images->saveMapAsImage(); });
     connect(m.saveMultiImage, &QAction::triggered, this, [this] { m_images->saveMultiMapAsImage(); });
+    connect(m.print, &QAction::triggered, this, [this] { m_print->print(); });
     connect(m.statistics, &QAction::triggered, this, [this] { m_mapCommands->statistics(); });
     for (int i = 0; i < int(m.recent.size()); ++i)
         connect(m.recent[std::size_t(i)], &QAction::triggered, this, [this, i] { m_files->openRecent(i + 1); });

@@ -26,6 +26,7 @@ class FileCommands;
 class GraphicBox;
 class HelpCommands;
 class ImageCommands;
+class PrintCommands;
 class MapCommands;
 class MapView;
 class PreviewWindow;
@@ -82,6 +83,7 @@ public:
     MapCommands& mapCommands() { return *m_mapCommands; }
     HelpCommands& helpCommands() { return *m_help; }
     ImageCommands& imageCommands() { return *m_images; }
+    PrintCommands& printCommands() { return *m_print; }
     SingleInstance* singleInstance() const { return m_instance; }
     // The text of the status-bar panel keyed "Info" or "Hex".
     QString statusPanelText(const QString& key) const;
@@ -157,6 +159,7 @@ private:
     std::unique_ptr<MapCommands> m_mapCommands;
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<ImageCommands> m_images;
+    std::unique_ptr<PrintCommands> m_print;
 
     MainMenu m_menu;
     ToolPanel* m_toolPanel = nullptr;

@@ -1,0 +1,352 @@
+// The Print dialog driven through its widgets, and File > Print (Ctrl+P) printing into a PDF file.
+
+#include "app/designerfixture.h"
+#include "app/testrunner.h"
+
+#include "app/mainmenu.h"
+#include "app/printcommands.h"
+#include "app/printdialog.h"
+#include "output/printing.h"
+#include "support/pdffacts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tavelin::test {
+
+namespace {
+
+// Printers whose printable area is the letter page less a quarter inch (10.5 x 8 in landscape).
+PrinterAccess letterPrinters(std::vector<QString>* chosen = nullptr, bool propertiesOpen = true)
+{
+    PrinterAccess access;
+    access.names = {"Office", PdfPrinterName};
+    access.pageLayout = [](const QString&, PrintOrientation orientation) {
+        return pdfPageLayout(QPageSize(QPageSize::Letter), orientation);
+    };
+    access.properties = [propertiesOpen](const QString&) { return propertiesOpen; };
+    access.chosen = [chosen](const QString& name) {
+        if (chosen)
+            chosen->push_back(name);
+    };
+    return access;
+}
+
+PrintLayout storedLayout(PrintOrientation orientation = PrintOrientation::Landscape)
+{
+    PrintLayout layout;
+    layout.currentPrinter = "Office";
+    layout.orientation = orientation;
+    return layout;
+}
+
+template <typename T> T* child(QWidget& parent, const char* name)
+{
+    T* found = parent.findChild<T*>(name);
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+QString text(QWidget& dialog, const char* name)
+{
+    if (auto* label = dialog.findChild<QLabel*>(name))
+        return label->text();
+    return child<QLineEdit>(dialog, name)->text();
+}
+
+QStringList entries(QComboBox* box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+// Types into a number box as a user does: focus, the keys, then Tab away.
+void typeInto(PrintDialog& dialog, const char* name, const QString& keys)
+{
+    QLineEdit* box = child<QLineEdit>(dialog, name);
+    box->setFocus();
+    QApplication::processEvents();
+    box->selectAll();
+    QTest::keyClicks(box, keys);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+class PrintDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadsTheLayoutOfTheLetterLandscapeArea();
+    void orientationSizeAndUnitsRecomputeTheLayout();
+    void typedRowsDriveACustomSize();
+    void numberBoxesFilterTheirKeys();
+    void okStoresTheChoicesOrBeeps();
+    void printerChoiceAndProperties();
+    void singleSheetAndBothChoicesOff();
+};
+
+void PrintDialogTest::loadsTheLayoutOfTheLetterLandscapeArea()
+{
+    ScriptedPrompts prompts;
+    PrintDialog dialog(storedLayout(), letterPrinters(), QImage(), prompts);
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QString("Print"));
+    QCOMPARE(child<QComboBox>(dialog, "PrinterDrop")->currentText(), QString("Office"));
+    QVERIFY(child<QRadioButton>(dialog, "MapSizeOpt0")->isChecked());
+    QCOMPARE(child<QRadioButton>(dialog, "MapSizeOpt1")->text(), QString("4\" Hexes"));
+    QCOMPARE(text(dialog, "PrinterAreaLbl"), QString("8.00\" x 10.50\""));
+    QCOMPARE(text(dialog, "HeightBox"), QString("22.00"));
+    QCOMPARE(text(dialog, "WidthBox"), QString("17.91"));
+    QCOMPARE(text(dialog, "FlatsBox"), QString("1.29"));
+    QVERIFY(!child<QLineEdit>(dialog, "HeightBox")->isEnabled());
+    QCOMPARE(text(dialog, "RowBox"), QString("3"));
+    QCOMPARE(text(dialog, "ColBox"), QString("2"));
+    QCOMPARE(text(dialog, "SheetBox"), QString("6"));
+    QCOMPARE(text(dialog, "SheetSize"), QString("7.33\" x 8.95\""));
+    QCOMPARE(entries(child<QComboBox>(dialog, "PrintPages")), (QStringList{"All", "1", "2", "3", "4", "5", "6"}));
+    // Focus hints.
+    child<QComboBox>(dialog, "PrinterDrop")->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(dialog.infoText(), QString(" Select Printer to print to."));
+    child<QLineEdit>(dialog, "SheetBox")->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(dialog.infoText(),
+             QString(" Number of sheets is calculated from Rows and Columns, and cannot be changed."));
+}
+
+void PrintDialogTest::orientationSizeAndUnitsRecomputeTheLayout()
+{
+    ScriptedPrompts prompts;
+    PrintDialog dialog(storedLayout(), letterPrinters(), QImage(), prompts);
+    dialog.show();
+    QTest::mouseClick(child<QRadioButton>(dialog, "OrientOpt0"), Qt::LeftButton);
+    QCOMPARE(text(dialog, "PrinterAreaLbl"), QString("10.50\" x 8.00\""));
+    QCOMPARE(text(dialog, "ColBox"), QString("3"));
+    QCOMPARE(dialog.infoText(), QString(" Choose Portrait or Landscape printer mode, to minimize sheets."));
+
+    QTest::mouseClick(child<QRadioButton>(dialog, "MapSizeOpt3"), Qt::LeftButton);
+    QCOMPARE(text(dialog, "SheetBox"), QString("1"));
+    QCOMPARE(entries(child<QComboBox>(dialog, "PrintPages")), (QStringList{"All", "1"}));
+
+    QTest::mouseClick(child<QRadioButton>(dialog, "MapSizeOpt0"), Qt::LeftButton);
+    QTest::mouseClick(child<QRadioButton>(dialog, "UnitsOpt1"), Qt::LeftButton);
+    QCOMPARE(text(dialog, "HeightBox"), QString("55.9"));
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        labels << label->text();
+    QVERIFY(labels.contains("Height, cm:") && labels.contains("Hex Flats, cm:"));
+    QCOMPARE(text(dialog, "PrinterAreaLbl"), QString("26.7 cm x 20.3 cm"));
+    QCOMPARE(dialog.layout().MH, 22.0);
+    QCOMPARE(text(dialog, "SheetBox"), QString("9"));
+}
+
+void PrintDialogTest::typedRowsDriveACustomSize()
+{
+    ScriptedPrompts prompts;
+    PrintDialog dialog(storedLayout(), letterPrinters(), QImage(), prompts);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    typeInto(dialog, "RowBox", "2");
+    QVERIFY(child<QRadioButton>(dialog, "MapSizeOpt2")->isChecked());
+    QCOMPARE(dialog.layout().mapType, MapSizeType::Custom);
+    QCOMPARE(text(dialog, "HeightBox"), QString("15.80"));
+    QVERIFY(child<QLineEdit>(dialog, "HeightBox")->isEnabled());
+    QCOMPARE(text(dialog, "ColBox"), QString("2"));
+    QCOMPARE(text(dialog, "SheetBox"), QString("4"));
+
+    // A height typed in the custom size: 30 inches, 4 rows.
+    typeInto(dialog, "HeightBox", "30");
+    QCOMPARE(dialog.layout().MH, 30.0);
+    QCOMPARE(text(dialog, "RowBox"), QString("4"));
+    // A zero count is ignored and the layout in force shows again.
+    typeInto(dialog, "ColBox", "0");
+    QCOMPARE(text(dialog, "ColBox"), QString("3"));
+    QCOMPARE(dialog.layout().MH, 30.0);
+}
+
+void PrintDialogTest::numberBoxesFilterTheirKeys()
+{
+    ScriptedPrompts prompts;
+    PrintDialog dialog(storedLayout(), letterPrinters(), QImage(), prompts);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit* rows = child<QLineEdit>(dialog, "RowBox");
+    rows->setFocus();
+    QApplication::processEvents();
+    rows->clear();
+    QTest::keyClicks(rows, "1a.,2");
+    QCOMPARE(rows->text(), QString("12"));
+    // Escape empties the box, then puts back what it held when it got the focus.
+    QTest::keyClick(rows, Qt::Key_Escape);
+    QCOMPARE(rows->text(), QString());
+    QTest::keyClick(rows, Qt::Key_Escape);
+    QCOMPARE(rows->text(), QString("3"));
+    QVERIFY(dialog.isVisible());
+    // Enter moves on to the next control.
+    QTest::keyClick(rows, Qt::Key_Return);
+    QVERIFY(!rows->hasFocus());
+    QVERIFY(dialog.isVisible());
+
+    QTest::mouseClick(child<QRadioButton>(dialog, "MapSizeOpt2"), Qt::LeftButton);
+    QLineEdit* height = child<QLineEdit>(dialog, "HeightBox");
+    height->setFocus();
+    QApplication::processEvents();
+    height->clear();
+    QTest::keyClicks(height, "2x4,5");
+    QCOMPARE(height->text(), QString("24,5"));
+    QTest::keyClick(height, Qt::Key_Tab);
+    QCOMPARE(dialog.layout().MH, 24.5);
+}
+
+void PrintDialogTest::okStoresTheChoicesOrBeeps()
+{
+    ScriptedPrompts prompts;
+    PrintDialog dialog(storedLayout(), letterPrinters(), QImage(), prompts);
+    dialog.show();
+    child<QComboBox>(dialog, "PrintPages")->setCurrentIndex(4);
+    QTest::mouseClick(child<QRadioButton>(dialog, "ResOpt1"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(dialog, "PrintWhatCheck1"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, "OkayButton"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const PrintLayout& layout = dialog.layout();
+    QVERIFY(layout.confirmed);
+    QCOMPARE(layout.pageChoice, 4);
+    QVERIFY(layout.highResolution);
+    QVERIFY(layout.printMapSheets);
+    QVERIFY(!layout.printInfoSheet);
+    QCOMPARE(layout.orientation, PrintOrientation::Landscape);
+
+    // A printer without a printable area has no sheets: OK beeps and the dialog stays.
+    PrinterAccess none = letterPrinters();
+    none.pageLayout = [](const QString&, PrintOrientation) { return QPageLayout(); };
+    PrintDialog empty(storedLayout(), none, QImage(), prompts);
+    empty.show();
+    QTest::mouseClick(child<QPushButton>(empty, "OkayButton"), Qt::LeftButton);
+    QCOMPARE(prompts.beeps, 1);
+    QVERIFY(empty.isVisible());
+    QVERIFY(!empty.layout().confirmed);
+    QTest::mouseClick(child<QPushButton>(empty, "CancelButton"), Qt::LeftButton);
+    QVERIFY(!empty.isVisible());
+    QCOMPARE(empty.result(), int(QDialog::Rejected));
+}
+
+void PrintDialogTest::printerChoiceAndProperties()
+{
+    ScriptedPrompts prompts;
+    std::vector<QString> chosen;
+    PrintLayout stored = storedLayout();
+    stored.currentPrinter = "Not installed";
+    PrintDialog dialog(stored, letterPrinters(&chosen, false), QImage(), prompts);
+    dialog.show();
+    QComboBox* drop = child<QComboBox>(dialog, "PrinterDrop");
+    QCOMPARE(drop->currentIndex(), -1);
+    drop->setFocus();
+    QTest::keyClick(drop, Qt::Key_Down);
+    QVERIFY(chosen == std::vector<QString>{"Office"});
+    QCOMPARE(dialog.layout().currentPrinter, std::string("Office"));
+    QCOMPARE(text(dialog, "PrinterAreaLbl"), QString("8.00\" x 10.50\""));
+
+    QTest::mouseClick(child<QPushButton>(dialog, "PrintSetup"), Qt::LeftButton);
+    QCOMPARE(prompts.messages.size(), std::size_t(1));
+    QCOMPARE(prompts.messages[0].text, std::string("OpenPrinter Failed!"));
+    // The printer choice is repeated for the selected entry afterwards.
+    QCOMPARE(chosen.size(), std::size_t(2));
+}
+
+void PrintDialogTest::singleSheetAndBothChoicesOff()
+{
+    ScriptedPrompts prompts;
+    PrintLayout stored = storedLayout();
+    stored.printMapSheets = stored.printInfoSheet = false;
+    PrintDialog dialog(stored, letterPrinters(), QImage(), prompts);
+    dialog.show();
+    QVERIFY(child<QCheckBox>(dialog, "PrintWhatCheck0")->isChecked());
+    QVERIFY(child<QCheckBox>(dialog, "PrintWhatCheck1")->isChecked());
+    QCheckBox* single = child<QCheckBox>(dialog, "SingleSheet");
+    QTest::mouseClick(single, Qt::LeftButton);
+    QCOMPARE(entries(child<QComboBox>(dialog, "PrintPages")), QStringList{"1"});
+    QTest::mouseClick(single, Qt::LeftButton);
+    QCOMPARE(child<QComboBox>(dialog, "PrintPages")->itemText(0), QString("All"));
+}
+
+KORVANE_APP_TEST(PrintDialogTest);
+
+class PrintCommandTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ctrlPPrintsTheSheetsIntoAPdf();
+    void cancelPrintsNothing();
+};
+
+void PrintCommandTest::ctrlPPrintsTheSheetsIntoAPdf()
+{
+    ProgramFolder folder;
+    folder.writeSettings(std::string(QuietSettings) + "[Printing]\nPrintOrient=2\nPrintInfo=0\n");
+    auto designer = startDesigner(folder);
+    QCOMPARE(designer->started, StartUpResult::Running);
+    QVERIFY((*designer)->menu().print->isEnabled());
+    designer->window->show();
+
+    const std::filesystem::path pdf = folder.path() / "Maps" / "printed.pdf";
+    ScriptedPrompts& prompts = designer->prompts;
+    prompts.dialogs.push_back([](QDialog& dialog) {
+        auto& print = static_cast<PrintDialog&>(dialog);
+        // With no print server the list holds the PDF printer alone.
+        QComboBox* drop = child<QComboBox>(print, "PrinterDrop");
+        if (drop->currentText() != PdfPrinterName)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(child<QRadioButton>(print, "ResOpt1"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(print, "OkayButton"), Qt::LeftButton);
+        return print.result();
+    });
+    prompts.saveNames.push_back(QString::fromStdString((folder.path() / "Maps" / "printed").string()));
+    pressKey(**designer, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(prompts.dialogTitles, std::vector<QString>{"Print"});
+    QVERIFY2(prompts.messages.empty(), prompts.messages.empty() ? "" : prompts.messages[0].text.c_str());
+
+    // Letter landscape: six pages, each with one sheet 8.95 x 7.33 inches.
+    const PdfFacts facts = pdfFacts(pdf);
+    QVERIFY(facts.read);
+    QCOMPARE(facts.pages.size(), std::size_t(6));
+    QCOMPARE(facts.images.size(), std::size_t(6));
+    for (const PdfImage& image : facts.images) {
+        QCOMPARE(image.width, 1536);
+        QCOMPARE(image.height, 1258);
+        QVERIFY(std::abs(image.xPpi - 172) <= 1);
+    }
+    // OK stored the layout.
+    const std::string settings = folder.readSettings();
+    QVERIFY(settings.find("PrintRes=-1") != std::string::npos);
+    QVERIFY(settings.find("CurrentPrinter=Print to PDF file") != std::string::npos);
+}
+
+void PrintCommandTest::cancelPrintsNothing()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto designer = startDesigner(folder);
+    QCOMPARE(designer->started, StartUpResult::Running);
+    designer->prompts.dialogs.push_back([](QDialog& dialog) {
+        QTest::mouseClick(child<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
+        return dialog.result();
+    });
+    (*designer)->printCommands().print();
+    QCOMPARE(designer->prompts.dialogTitles, std::vector<QString>{"Print"});
+    QVERIFY(designer->prompts.saveDialogProposals.empty());
+    QVERIFY(folder.readSettings().find("[Printing]") == std::string::npos);
+}
+
+KORVANE_APP_TEST(PrintCommandTest);
+
+}  // namespace tavelin::test
+
+#include "print_test.moc"
