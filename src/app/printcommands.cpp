@@ -104,11 +104,18 @@ PrinterAccess PrintCommands::printerAccess()
     };
     access.preview = [this](const PrintLayout& layout) {
         QPrinter& printer = printerNamed(QString::fromStdString(layout.currentPrinter));
+        // The preview lays its pages out before it paints them.
+        printer.setPageOrientation(layout.printMapSheets ? qtOrientation(layout.orientation) : QPageLayout::Portrait);
         QPrintPreviewDialog preview(&printer, m_shell.dialogParent());
         preview.setWindowTitle("Print Preview");
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, layout](QPrinter* device) {
+        // The preview shows every page in one orientation: the map sheets, or the portrait
+        // information sheet when no map sheets are chosen.
+        PrintLayout shown = layout;
+        if (shown.printMapSheets)
+            shown.printInfoSheet = false;
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, shown](QPrinter* device) {
             LargeRenderer renderer(m_shell.state().map, m_shell.state().palette, m_shell.state().graphics);
-            printMap(*device, renderer, jobFor(layout));
+            printMap(*device, renderer, jobFor(shown));
         });
         m_shell.prompts().exec(preview);
     };
