@@ -105,7 +105,7 @@ QByteArray desktopEntry(const QString& executable)
                     "Icon=korvane-map\n"
                     "Terminal=false\n"
                     "MimeType=application/x-korvane-map;\n"
-                    "Categories=Graphics;Game;\n";
+                    "Categories=Graphics;2DGraphics;\n";
     return entry.toUtf8();
 }
 

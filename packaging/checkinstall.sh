@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Checks an installed copy as a user meets it: ROOT is the root it was installed or a .deb was
+# extracted into (ROOT/usr/bin/tavelin-cli). The desktop files pass their validators, the designer
+# answers --version, the CLI from bin/ sets up a fresh user's folder and renders a sample map, and
+# the man page lists the commands.
+#     checkinstall.sh ROOT
+set -euo pipefail
+usr="$1/usr"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+
+desktop-file-validate "$usr/share/applications/korvane-map.desktop"
+grep -qx 'Exec=tavelin %f' "$usr/share/applications/korvane-map.desktop"
+appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml >/dev/null
+test -f "$usr/share/mime/packages/korvane-map.xml"
+test -f "$usr/share/icons/hicolor/48x48/apps/korvane-map.png"
+"$usr/bin/tavelin" --version | grep -q '^tavelin (Korvane Map) Version'
+
+user="$home/.local/share/korvane-map"
+env -u XDG_DATA_HOME -u TAVELIN_HOME HOME="$home" \
+    "$usr/bin/tavelin-cli" render "$user/Maps/River Valley.vrx" -o "$home/map.png"
+test -s "$home/map.png"
+test -d "$user/Palettes/Intermediate"
+
+MANWIDTH=120 man -l "$usr/share/man/man1/tavelin-cli.1" 2>/dev/null | grep -q 'palette dump NAME'
+MANWIDTH=120 man -l "$usr/share/man/man1/tavelin.1" 2>/dev/null | grep -q 'TAVELIN_HOME'
+echo "installed copy: ok"
