@@ -60,8 +60,8 @@ void StartUpTest::withoutSettingsFileEveryDefaultHolds()
     for (QAction* link : {m.webSite, m.checkUpdates, m.graphicsSite, m.email})
         QVERIFY(!link->isEnabled());
     // What a later part brings is present but off.
-    for (QAction* later : {m.print, m.mapProperties})
-        QVERIFY(!later->isEnabled());
+    QVERIFY(!m.mapProperties->isEnabled());
+    QVERIFY(m.print->isEnabled());
     QVERIFY(m.saveImage->isEnabled() && m.saveMultiImage->isEnabled());
     QVERIFY(m.paletteManagement->isEnabled());
     // Undo starts with one snapshot of the new map.
