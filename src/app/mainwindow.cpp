@@ -190,7 +190,11 @@ void MainWindow::connectPanels()
         s.mouseRelease(button, shift, x, y);
         after();
     });
-    connect(m_mapView, &MapView::redrawnOnItsOwn, this, [&s] { s.wholeMapRedrawn(); });
+    // A layout of its own (the window or the panels beside the map changed size) changes the zoom.
+    connect(m_mapView, &MapView::redrawnOnItsOwn, this, [this, &s] {
+        s.wholeMapRedrawn();
+        showZoomPanel();
+    });
     connect(m_mapView, &MapView::focusLost, this, [&s, after] {
         s.mapFocusLost();
         after();

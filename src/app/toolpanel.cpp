@@ -119,10 +119,18 @@ ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent)
     QFont bold = m_header->font();
     bold.setBold(true);
     m_header->setFont(bold);
+    // The header has the room the longest standard palette's name needs; the button keeps the rest.
+    m_header->setText("Intermediate Palette");
+    m_header->setMinimumWidth(m_header->sizeHint().width());
+    m_header->clear();
     m_refresh = new QPushButton("Refresh", this);
     m_refresh->setObjectName("RefreshButton");
-    top->addWidget(m_header, 2);
-    top->addWidget(m_refresh, 1);
+    m_refresh->setToolTip("Refresh (Redraw) map for best looks");
+    m_refresh->installEventFilter(this);
+    m_refresh->setMinimumWidth(m_refresh->fontMetrics().horizontalAdvance(m_refresh->text()) + 16);
+    top->setSpacing(3);
+    top->addWidget(m_header, 1);
+    top->addWidget(m_refresh);
     layout->addLayout(top);
     connect(m_refresh, &QPushButton::clicked, this, &ToolPanel::refreshClicked);
 
@@ -242,7 +250,9 @@ QString ToolPanel::title() const
 
 bool ToolPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::FocusIn && watched == m_refresh) {
+        emit hint(" Refresh/Redraw screen to update all graphics.");
+    } else if (event->type() == QEvent::FocusIn) {
         if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
             const int tool = m_tools->id(button);
             if (tool >= 0)
@@ -371,6 +381,16 @@ void ToolPanel::paintButtonPictures()
         painter.end();
         button->setIcon(QIcon(QPixmap::fromImage(picture)));
         button->setToolTip(tip);
+    }
+    // The [Clear] button of the elevation and water tools is the base level (depth) 0 until the
+    // user gives it another value with a right click; then it shows that value as the others do.
+    if ((tool == Layer::Levels || tool == Layer::Water) && m_map && !m_graphicButtons.empty()) {
+        QToolButton* clear = m_graphicButtons[0];
+        const long value = tool == Layer::Levels ? m_map->LevelValue[0] : m_map->WaterDepth[0];
+        clear->setText(value != 0 ? numberText(value) : QString("[Clear]"));
+        if (tool == Layer::Levels)
+            clear->setToolTip(value != 0 ? "Level " + numberText(value)
+                                         : QString::fromUtf8(Tools[std::size_t(tool)].clearTip));
     }
 }
 

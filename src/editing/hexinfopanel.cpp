@@ -198,6 +198,11 @@ void EditSession::hexInfoButtonClick(int index)
         m_currentVariant = panel.chosenVariant;
         m_lastGraphic[std::size_t(layer)] = panel.chosenGraphic;
         m_pathToolActive = isPathLayer(layer);
+        // The data area shows the graphic picked up; the temporary CF and height stay those of
+        // the hex, as the list click set them.
+        if (std::optional<GraphicData> data =
+                ShowHexData(layer, panel.chosenGraphic, m_pathToolActive, m_palette, m_map))
+            m_graphicData = std::move(data);
     }
     m_view.setMapCursor(MapCursor::CrossHairs);
     panel.paintMode = true;

@@ -9,11 +9,16 @@
 #include "app/filecommands.h"
 #include "app/graphicbox.h"
 #include "app/mainmenu.h"
+#include "app/mapview.h"
 #include "app/toolpanel.h"
+#include "app/zoompanel.h"
 #include "model/mapfile.h"
 #include "model/numbers.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace tavelin::test {
@@ -53,6 +58,11 @@ private slots:
     void readingAMapShowsTheElevationGraphicsAgain();
     void randomWithLastSettingsOnAFreshInstallMakesWoods();
     void helpMenuLeavesOutLinksWithoutAnAddress();
+    void zoomLabelFollowsTheMapAfterTheLayoutSettles();
+    void pickingUpAGraphicShowsItsOwnData();
+    void clearButtonShowsTheValueARightClickGaveIt();
+    void refreshButtonExplainsItself();
+    void paletteHeaderHasRoomForItsName();
 };
 
 void FirstStepsTest::startUpChoosesGraphicOneSoAFirstClickPaints()
@@ -142,6 +152,103 @@ void FirstStepsTest::helpMenuLeavesOutLinksWithoutAnAddress()
         QVERIFY2(!link->isVisible(), qPrintable(link->text()));
     for (QAction* kept : {m.tipOfDay, m.usersGuide, m.about})
         QVERIFY(kept->isVisible() && kept->isEnabled());
+}
+
+void FirstStepsTest::zoomLabelFollowsTheMapAfterTheLayoutSettles()
+{
+    ProgramFolder folder;
+    auto d = startQuiet(folder);
+    MainWindow& w = **d;
+    w.resize(1200, 800);
+    QTRY_COMPARE(w.toolPanel().zoomPanel().zoomLabel(), w.mapView().zoomLabel());
+    pressKey(w, Qt::Key_F9);
+    auto* mapWidth = w.toolPanel().findChild<QAbstractButton*>("ZoomTypeOption1");
+    QVERIFY(mapWidth && mapWidth->isVisible());
+    QTest::mouseClick(mapWidth, Qt::LeftButton);
+    QCOMPARE(w.mapView().zoomType(), int(ZoomKind::MapWidth));
+    // The map view takes the width the whole map left to the graphic box; once that layout has
+    // settled the label tells the zoom the map is drawn at.
+    QTRY_COMPARE(w.mapView().mapSize().width(), w.mapView().layoutMapSize().width());
+    QTRY_COMPARE(w.toolPanel().zoomPanel().zoomLabel(), w.mapView().zoomLabel());
+}
+
+void FirstStepsTest::pickingUpAGraphicShowsItsOwnData()
+{
+    ProgramFolder folder;
+    auto d = startQuiet(folder);
+    MainWindow& w = **d;
+    paintHexes(w, Layer::Features, 2, {{3, 3}});
+    // Water graphic 1 has no depth to change: its height box is a disabled "Depth:".
+    w.session().toolClick(Layer::Water);
+    w.session().graphicClick(1);
+    auto* height = w.graphicBox().findChild<QLineEdit*>("HgtCombo");
+    QVERIFY(!height->isEnabled());
+    QTest::mouseClick(w.toolPanel().toolButton(Tool::HexInfo), Qt::LeftButton);
+    clickHex(w, 3, 3);
+    auto* paint = w.toolPanel().findChild<QAbstractButton*>("HexInfoButton2");
+    QVERIFY(paint && paint->isEnabled());
+    QTest::mouseClick(paint, Qt::LeftButton);
+    QCOMPARE(w.session().CurrentTool(), int(Layer::Features));
+    QCOMPARE(w.session().SelectedGraphic(), 2);
+    QCOMPARE(w.graphicBox().description(), QString("Graphic 3.2"));
+    QVERIFY(height->isEnabled());
+    QCOMPARE(height->text(), QString("2"));
+    const QList<QLabel*> labels = w.graphicBox().findChildren<QLabel*>();
+    QVERIFY(std::none_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "Depth:"; }));
+}
+
+void FirstStepsTest::clearButtonShowsTheValueARightClickGaveIt()
+{
+    ProgramFolder folder;
+    auto d = startQuiet(folder);
+    MainWindow& w = **d;
+    struct Case {
+        int tool;
+        std::string typed;
+        QString caption;
+    };
+    for (const Case& c : {Case{Layer::Levels, "3", "3"}, Case{Layer::Water, "2", "2"}}) {
+        QTest::mouseClick(w.toolPanel().toolButton(c.tool), Qt::LeftButton);
+        QToolButton* clear = w.toolPanel().graphicButton(0);
+        QCOMPARE(clear->text(), QString("[Clear]"));
+        d->prompts.inputs.push_back(c.typed);
+        QTest::mousePress(clear, Qt::RightButton);
+        QTest::mouseRelease(clear, Qt::RightButton);
+        QCOMPARE(clear->text(), c.caption);
+        if (c.tool == Layer::Levels)
+            QCOMPARE(clear->toolTip(), QString("Level 3"));
+        // Another tool's [Clear] button is a plain [Clear] again.
+        QTest::mouseClick(w.toolPanel().toolButton(Layer::Features), Qt::LeftButton);
+        QCOMPARE(w.toolPanel().graphicButton(0)->text(), QString("[Clear]"));
+    }
+}
+
+void FirstStepsTest::refreshButtonExplainsItself()
+{
+    ProgramFolder folder;
+    auto d = startQuiet(folder);
+    MainWindow& w = **d;
+    auto* refresh = w.toolPanel().findChild<QPushButton*>("RefreshButton");
+    QCOMPARE(refresh->toolTip(), QString("Refresh (Redraw) map for best looks"));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    refresh->setFocus(Qt::TabFocusReason);
+    QCOMPARE(w.statusPanelText("Info"), QString(" Refresh/Redraw screen to update all graphics."));
+}
+
+void FirstStepsTest::paletteHeaderHasRoomForItsName()
+{
+    ProgramFolder folder;
+    auto d = startQuiet(folder);
+    MainWindow& w = **d;
+    changePalette(*d, "Intermediate");
+    auto* header = w.toolPanel().findChild<QLabel*>("HeaderBox0");
+    auto* refresh = w.toolPanel().findChild<QPushButton*>("RefreshButton");
+    QCoreApplication::processEvents();
+    QCOMPARE(header->text(), QString("Intermediate Palette"));
+    QVERIFY(header->contentsRect().width() >= header->fontMetrics().horizontalAdvance(header->text()));
+    QVERIFY(refresh->width() >= refresh->fontMetrics().horizontalAdvance("Refresh"));
+    QVERIFY(!header->geometry().intersects(refresh->geometry()));
 }
 
 KORVANE_APP_TEST(FirstStepsTest);
