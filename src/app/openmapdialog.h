@@ -5,15 +5,11 @@
 #include <filesystem>
 #include <string>
 
-class QButtonGroup;
-class QFileSystemModel;
 class QLabel;
-class QListWidget;
-class QPushButton;
-class QTreeView;
 
 namespace tavelin {
 
+class MapFolderPane;
 class Prompts;
 
 // "Open Map File": a folder tree, the map files of the chosen folder and, for the selected file,
@@ -36,7 +32,7 @@ public:
     const QString& chosenPath() const { return m_result; }
 
     // What the dialog shows, for its callers and tests.
-    QString folder() const { return m_folder; }
+    QString folder() const;
     QStringList files() const;
     QString selectedFile() const;
     QString titleText() const;
@@ -52,29 +48,15 @@ public:
     void pressOpen();
     void pressDelete();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void revealCurrentFolder();
-    void folderChanged(const QString& folder);
-    void fillFileList(const QString& folder);
     void showMapInformation(const QString& path);
     void clearInformation();
-    QString selectedPath() const;
 
     Prompts& m_prompts;
     Places m_places;
-    QString m_folder;
     QString m_result;
-    bool m_changingToggles = false;
-    bool m_revealPending = false;  // the chosen folder is kept in view until the user works in the tree
 
-    QButtonGroup* m_toggles = nullptr;
-    QFileSystemModel* m_model = nullptr;
-    QTreeView* m_tree = nullptr;
-    QListWidget* m_files = nullptr;
+    MapFolderPane* m_pane = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_credits = nullptr;
     QLabel* m_palette = nullptr;
