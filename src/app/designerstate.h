@@ -8,6 +8,7 @@
 #include "model/settings.h"
 #include "model/undostore.h"
 #include "palette/graphicsstore.h"
+#include "render/hexlines.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -69,6 +70,13 @@ struct DesignerState {
     bool ShowTips = true;
     ViewOptions view;
     HelpLinks help;
+
+    // What every full-resolution render of the designer draws besides the map (the preview, image
+    // export, the multi-map image and printing alike): the line-of-sight markers at the hex centres
+    // and the base-elevation note. Program-wide, not stored with maps: read at start-up, set by Map
+    // Properties, read again by New Map.
+    LineOfSightMarkers markers;
+    int BaseElevNum = 0;
 
     IniFile ini() const { return settingsFile(folders.app); }
 };

@@ -194,6 +194,8 @@ void MainWindow::readStartUpSettings()
     s.settings = readAppSettings(text, screen, s.folders.app, "");
     s.MapOpenPath = s.settings.MapOpenPath;
     s.StartupPalette = s.settings.StartupPalette;
+    s.markers = lineOfSightMarkers(s.settings);
+    s.BaseElevNum = s.settings.BaseElevNum;
     s.ShowTips = s.settings.TipOfDay != 0;
     updateTipsItem();
     s.recent.setEntries(s.settings.RecentFiles);

@@ -102,7 +102,7 @@ MainMenu buildMainMenu(QMenuBar& bar, QObject&)
     m.showLevels = checkItem(m.view, "Show &Elevation Level Graphics", true);
 
     m.mapOptions = bar.addMenu("&Map Options");
-    m.mapProperties = laterItem(m.mapOptions, "&Map Properties...");
+    m.mapProperties = item(m.mapOptions, "&Map Properties...");
     m.changePalette = item(m.mapOptions, "Change Map &Palette...");
     m.paletteManagement = item(m.mapOptions, "Palette Management...");
 

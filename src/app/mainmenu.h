@@ -10,7 +10,7 @@ class QObject;
 namespace tavelin {
 
 // The main window's menu bar, with the system's captions and shortcuts. Items whose commands a later
-// part of the program brings (printing, image export, map properties, palette management) are
+// part of the program brings (printing, image export, palette management) are
 // present and disabled until then.
 struct MainMenu {
     QMenu* file = nullptr;

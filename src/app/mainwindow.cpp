@@ -157,6 +157,7 @@ void MainWindow::connectMenu()
     for (int i = 0; i < int(m.previews.size()); ++i)  // the full map first, then the four quarters
         connect(m.previews[std::size_t(i)], &QAction::triggered, this, [this, i] { openPreview(i == 0 ? 4 : i - 1); });
 
+    connect(m.mapProperties, &QAction::triggered, this, [this] { m_mapCommands->mapProperties(); });
     connect(m.changePalette, &QAction::triggered, this, [this] { m_mapCommands->changeMapPalette(); });
     connect(m.paletteManagement, &QAction::triggered, this, [this] { m_mapCommands->paletteManagement(); });
 
@@ -332,7 +333,8 @@ void MainWindow::openPreview(int view)
 {
     m_session->mapFocusLost();
     LargeMapOptions options;
-    options.BaseElevNum = m_state->settings.BaseElevNum;
+    options.markers = m_state->markers;
+    options.BaseElevNum = m_state->BaseElevNum;
     setWindowTitle(QString(ProgramTitle) + PreviewWindow::captionOf(view));
     for (QMenu* menu : {m_menu.file, m_menu.edit, m_menu.view, m_menu.mapOptions})
         menu->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "app/designershell.h"
 #include "app/designerstate.h"
 #include "app/filecommands.h"
+#include "app/mappropertiesdialog.h"
 #include "app/paletteeditorwindow.h"
 #include "app/paletteloading.h"
 #include "app/prompts.h"
@@ -67,6 +68,12 @@ void MapCommands::clearMap(int kind)
         state.settings.Zoom = reread.Zoom;
         state.settings.Printing.CurrentPrinter = reread.Printing.CurrentPrinter;
         state.settings.NewMap = reread.NewMap;
+        state.settings.HexLOSType = reread.HexLOSType;
+        state.settings.HexLOSSize = reread.HexLOSSize;
+        state.settings.WhiteLOSSize = reread.WhiteLOSSize;
+        state.settings.BaseElevNum = reread.BaseElevNum;
+        state.markers = lineOfSightMarkers(reread);
+        state.BaseElevNum = reread.BaseElevNum;
     }
     m_shell.session().mapReplaced();
     m_shell.redrawWholeMap(true);
@@ -328,6 +335,42 @@ bool MapCommands::background()
     m_shell.viewOptionsChanged();
     m_shell.redrawWholeMap(true);
     return true;
+}
+
+void MapCommands::applyMapProperties(const MapPropertiesDialog& dialog)
+{
+    DesignerState& state = m_shell.state();
+    ProgramWideProperties wide;
+    dialog.SetMapPropValues(state.map.Properties, wide);
+    state.markers = {wide.HexLOSType, wide.HexLOSSize, wide.WhiteLOSSize};
+    state.BaseElevNum = wide.BaseElevNum;
+}
+
+void MapCommands::mapProperties()
+{
+    DesignerState& state = m_shell.state();
+    m_shell.session().mapFocusLost();
+    const ProgramWideProperties wide{Integer(state.markers.HexLOSType), Integer(state.markers.HexLOSSize),
+                                     Integer(state.markers.WhiteLOSSize), Integer(state.BaseElevNum)};
+    const QImage& back = state.graphics.background();
+    const bool backgroundShown = state.map.Properties.UseBackground && !back.isNull();
+    MapPropertiesDialog dialog(state.map.Properties, wide, backgroundShown ? &back : nullptr, m_shell.prompts(),
+                               m_shell.dialogParent());
+    QObject::connect(&dialog, &MapPropertiesDialog::defaultsRequested, &dialog, [this, &state, &dialog] {
+        applyMapProperties(dialog);
+        const ProgramWideProperties now{Integer(state.markers.HexLOSType), Integer(state.markers.HexLOSSize),
+                                        Integer(state.markers.WhiteLOSSize), Integer(state.BaseElevNum)};
+        const std::string error = state.ini().writeTexts(mapPropertyDefaultEntries(state.map.Properties, now));
+        if (!error.empty())
+            m_shell.prompts().showMessage(MessageIcon::Warning, "Settings Not Saved",
+                                          "The default map properties could not be stored." +
+                                              std::string(TwoLineBreaks) + error);
+    });
+    if (m_shell.prompts().exec(dialog) != QDialog::Accepted)
+        return;
+    applyMapProperties(dialog);
+    state.map.MapDirty = true;
+    m_shell.redrawWholeMap(false);
 }
 
 }  // namespace tavelin

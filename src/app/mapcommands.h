@@ -4,10 +4,11 @@ namespace tavelin {
 
 class DesignerShell;
 class FileCommands;
+class MapPropertiesDialog;
 
 // The commands that replace or change the whole map: the Clear Map sub-menu, undo and redo, the Edit
 // menu's transforms, the random map designer's three commands, Map Statistics, Change Map Palette,
-// Palette Management and the background dialog.
+// Palette Management, the background dialog and Map Properties.
 class MapCommands {
 public:
     MapCommands(DesignerShell& shell, FileCommands& files) : m_shell(shell), m_files(files) {}
@@ -31,11 +32,16 @@ public:
     void paletteManagement();
     // The background tool and the hidden Background menu; true when the map's background changed.
     bool background();
+    // "&Map Properties...": OK applies the dialog to the open map and the program-wide markers and
+    // base elevation, marks the map changed and redraws it; "Set as Default" applies and stores
+    // them as the defaults of new maps.
+    void mapProperties();
 
 private:
     bool mayReplaceWithRandomMap();
     void generateRandomMap();
     void loadMapBackground();
+    void applyMapProperties(const MapPropertiesDialog& dialog);
 
     DesignerShell& m_shell;
     FileCommands& m_files;

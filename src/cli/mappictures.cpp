@@ -32,9 +32,7 @@ void loadMapPictures(CliContext& context, GraphicsStore& store)
 void applyRenderSettings(const CliContext& context, LargeMapOptions& options)
 {
     const AppSettings settings = readAppSettings(settingsFile(context.appFolder), ScreenInfo{}, context.appFolder, "");
-    options.markers.HexLOSType = settings.HexLOSType;
-    options.markers.HexLOSSize = settings.HexLOSSize;
-    options.markers.WhiteLOSSize = settings.WhiteLOSSize;
+    options.markers = lineOfSightMarkers(settings);
     options.BaseElevNum = settings.BaseElevNum;
 }
 

@@ -188,6 +188,30 @@ LineOfSightSizes lineOfSightSizes(Integer hexLOSType, Integer storedHexLOSSize, 
     }
 }
 
+std::vector<IniEntry> mapPropertyDefaultEntries(const MapProperties& p, const ProgramWideProperties& wide)
+{
+    auto entry = [](std::string key, long value) {
+        return IniEntry{"MapProperties", std::move(key), std::to_string(value)};
+    };
+    std::vector<IniEntry> entries{
+        entry("HexLineType", p.HexLineType),   entry("HexLOSType", wide.HexLOSType),
+        entry("HexLOSSize", wide.HexLOSSize),  entry("WhiteLOSSize", wide.WhiteLOSSize),
+        entry("HexLineWidth", p.HexLineWidth), entry("HexLineColor", p.HexLineColor),
+    };
+    for (std::size_t i = 0; i < p.TextStyles.size(); ++i) {
+        const std::string style = std::to_string(i);
+        entries.push_back(entry(style + "MapFontSize", p.TextStyles[i].SizeCode));
+        entries.push_back(entry(style + "MapFontType", p.TextStyles[i].TextType));
+        entries.push_back(entry(style + "MapFontColor", p.TextStyles[i].Color));
+    }
+    entries.push_back(entry("LevelOrder", p.LevelOrder));
+    entries.push_back(entry("ShowBldgText", p.ShowBldgText));
+    entries.push_back(entry("ShowElevText", p.ShowElevText));
+    entries.push_back(entry("ShowWaterText", p.ShowWaterText));
+    entries.push_back(entry("BaseElevNum", wide.BaseElevNum));
+    return entries;
+}
+
 NewMapSettings readNewMapSettings(const IniText& ini)
 {
     NewMapSettings m;

@@ -123,6 +123,21 @@ struct LineOfSightSizes {
 // and 9, type 4 gives 5 and -9. (Types outside 0..5 count as type 0.)
 LineOfSightSizes lineOfSightSizes(Integer hexLOSType, Integer storedHexLOSSize, Integer storedWhiteLOSSize);
 
+// The map properties that are program-wide rather than stored with maps: the line-of-sight markers
+// and the base elevation.
+struct ProgramWideProperties {
+    Integer HexLOSType = 0;
+    Integer HexLOSSize = 5;
+    Integer WhiteLOSSize = 9;
+    Integer BaseElevNum = 0;
+};
+
+// The keys Map Properties' "Set as Default" writes to section MapProperties, the defaults of new
+// maps: the open map's lines, text styles, text choices and level order, and the program-wide
+// properties. The title, credits, description, first hex and colours of the map itself are not
+// defaults. Read back, the stored marker size (3..15) is above 2 and so counts as it stands.
+std::vector<IniEntry> mapPropertyDefaultEntries(const MapProperties& properties, const ProgramWideProperties& wide);
+
 // Everything start-up reads from the settings file (the whole key table). The members start at
 // zero; readAppSettings gives them their defaults when the file lacks them.
 struct AppSettings {

@@ -2,6 +2,7 @@
 
 #include "model/mapmodel.h"
 #include "model/numbers.h"
+#include "model/settings.h"
 #include "render/textstyle.h"
 
 #include <QPainter>
@@ -109,8 +110,9 @@ QPen markerPen(QColor colour, int width)
     return pen;
 }
 
-// The line-of-sight markers of the hex centred at (x, y) on the canvas.
-void drawMarkers(QPainter& painter, int x, int y, int d, const LineOfSightMarkers& markers)
+}  // namespace
+
+void drawLineOfSightMarkers(QPainter& painter, int x, int y, int d, const LineOfSightMarkers& markers)
 {
     if (markers.WhiteLOSSize < 0) {
         painter.setPen(markerPen(Qt::white, int(nearest(std::abs(markers.WhiteLOSSize) / double(d) + 0.25))));
@@ -128,6 +130,8 @@ void drawMarkers(QPainter& painter, int x, int y, int d, const LineOfSightMarker
         painter.drawLine(QPointF(x - upLeft, y), QPointF(x + downRight, y));
     }
 }
+
+namespace {
 
 // Half width and half height of a hex's outline at reduction D.
 int halfWidth(int d)
@@ -162,6 +166,29 @@ template <typename Visit> void forHexCentres(const LargeWindow& window, Visit vi
 
 }  // namespace
 
+LineOfSightMarkers lineOfSightMarkers(const AppSettings& settings)
+{
+    return {settings.HexLOSType, settings.HexLOSSize, settings.WhiteLOSSize};
+}
+
+void drawHexLinePath(QImage& canvas, const std::vector<QPoint>& points, int lineType, int width, QColor colour)
+{
+    if (lineType == 0 || points.size() < 2)
+        return;
+    if (lineType == 1) {
+        QPainter painter(&canvas);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(solidPen(colour, width));
+        painter.drawPolyline(points.data(), int(points.size()));
+        return;
+    }
+    const LargeWindow whole{0, 0, canvas.width(), canvas.height(), 1};
+    PatternLine line(canvas, whole, colour.rgb(), dashPattern(lineType));
+    line.start();
+    for (std::size_t i = 1; i < points.size(); ++i)
+        line.segment(points[i - 1], points[i]);
+}
+
 void drawBackHex(QPainter& painter, int x, int y, int reduction, const LineOfSightMarkers& markers)
 {
     const int a = halfWidth(reduction), b = halfHeight(reduction);
@@ -171,7 +198,7 @@ void drawBackHex(QPainter& painter, int x, int y, int reduction, const LineOfSig
                              {x + a / 2.0, double(y + b)}};
     painter.drawPolyline(side, 4);
     const QPen saved = painter.pen();
-    drawMarkers(painter, x, y, reduction, markers);
+    drawLineOfSightMarkers(painter, x, y, reduction, markers);
     painter.setPen(saved);
 }
 
@@ -202,8 +229,9 @@ void DrawLargeHexLines(QImage& canvas, const MapProperties& properties, const Li
         line.segment({x + a, y}, {x + a / 2, y + b});
     });
     QPainter painter(&canvas);
-    forHexCentres(window,
-                  [&](int x, int y) { drawMarkers(painter, x - window.startX, y - window.startY, d, markers); });
+    forHexCentres(window, [&](int x, int y) {
+        drawLineOfSightMarkers(painter, x - window.startX, y - window.startY, d, markers);
+    });
 }
 
 }  // namespace tavelin

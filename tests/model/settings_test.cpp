@@ -497,6 +497,41 @@ TEST_F(SettingsTest, AStoredHexLOSSizeAbove2ReadsWhiteLOSSizeWithDefault9)
     EXPECT_EQ(s.WhiteLOSSize, 9);
 }
 
+TEST_F(SettingsTest, MapPropertyDefaultsReadBackAsTheNewMapDefaults)
+{
+    givenFile("[MapSettings]\nMapColor=255\n[MapProperties]\nStartupPalette=Advanced\n");
+    MapProperties p;
+    p.HexLineType = 4;
+    p.HexLineWidth = 2;
+    p.HexLineColor = 0x123456;
+    p.TextStyles = {{{-7, 2, 10}, {3, 3, 11}, {0, 1, 12}, {6, 2, 13}, {-2, 3, 14}}};
+    p.LevelOrder = 2;
+    p.ShowBldgText = 1;
+    p.ShowElevText = 2;
+    p.ShowWaterText = 3;
+    p.MapTitle = "not a default";
+    const ProgramWideProperties wide{2, 11, -6, -3};
+    ASSERT_EQ(ini.writeTexts(mapPropertyDefaultEntries(p, wide)), "");
+
+    const AppSettings s = read();
+    EXPECT_EQ(s.NewMap.HexLineType, 4);
+    EXPECT_EQ(s.NewMap.HexLineWidth, 2);
+    EXPECT_EQ(s.NewMap.HexLineColor, 0x123456);
+    EXPECT_EQ(s.NewMap.TextStyles, p.TextStyles);
+    EXPECT_EQ(s.NewMap.LevelOrder, 2);
+    EXPECT_EQ(s.NewMap.ShowBldgText, 1);
+    EXPECT_EQ(s.NewMap.ShowElevText, 2);
+    EXPECT_EQ(s.NewMap.ShowWaterText, 3);
+    EXPECT_EQ(s.HexLOSType, 2);
+    EXPECT_EQ(s.HexLOSSize, 11);  // above 2: the stored sizes count, not those of the type
+    EXPECT_EQ(s.WhiteLOSSize, -6);
+    EXPECT_EQ(s.BaseElevNum, -3);
+    // The other keys of the file are left alone.
+    EXPECT_EQ(s.NewMap.MapColor, 255);
+    EXPECT_EQ(s.StartupPalette, "Advanced");
+    EXPECT_EQ(fileText(file).find("not a default"), std::string::npos);
+}
+
 // ---- written at exit ----
 
 TEST_F(SettingsTest, ExitSettingsOfARestoredWindowIncludeItsRectangle)
