@@ -32,6 +32,7 @@ struct ViewOptions {
     bool showBackground = true;  // "Show &Background"
     bool showHexes = true;       // "Show &Hexes"
     bool showLevels = true;      // "Show &Elevation Level Graphics"
+    bool hideAddOns = false;     // the add-on panel's "Hide Add-Ons"
     bool operator==(const ViewOptions&) const = default;
 };
 

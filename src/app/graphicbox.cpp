@@ -224,6 +224,13 @@ QImage GraphicBox::backgroundSquare() const
     return square;
 }
 
+void GraphicBox::showPicture(const QImage& square)
+{
+    m_preview = square;
+    m_picture->setPixmap(QPixmap::fromImage(
+        square.scaled(m_picture->size() - QSize(2, 2), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
 void GraphicBox::drawPreview()
 {
     m_preview = QImage();

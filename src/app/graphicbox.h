@@ -33,6 +33,8 @@ public:
     // The session's selection or data changed.
     void refresh();
 
+    // Shows a 287 x 287 picture in the preview square (the add-on selected in the add-on list).
+    void showPicture(const QImage& square);
     // The preview square as shown (287 x 287 before it is fitted to the box); null without a graphic.
     const QImage& preview() const { return m_preview; }
     QToolButton* variantButton(int index) const { return m_variants[std::size_t(index)]; }

@@ -105,12 +105,10 @@ void ImageCommands::hideFrame()
 
 LargeMapOptions ImageCommands::renderValues() const
 {
-    const AppSettings& settings = m_shell.state().settings;
+    const DesignerState& state = m_shell.state();
     LargeMapOptions values;
-    values.markers.HexLOSType = settings.HexLOSType;
-    values.markers.HexLOSSize = settings.HexLOSSize;
-    values.markers.WhiteLOSSize = settings.WhiteLOSSize;
-    values.BaseElevNum = settings.BaseElevNum;
+    values.markers = state.markers;
+    values.BaseElevNum = state.BaseElevNum;
     return values;
 }
 

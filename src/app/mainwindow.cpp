@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/aboutdialog.h"
+#include "app/addoncommands.h"
 #include "app/appicon.h"
 #include "app/designerstate.h"
 #include "app/filecommands.h"
@@ -237,6 +238,8 @@ void MainWindow::connectPanels()
     connect(m_previewWindow, &PreviewWindow::closed, this, &MainWindow::previewClosed);
     connectHexInfo();
     connectZoom();
+    m_addOns = std::make_unique<AddOnCommands>(*this, m_toolPanel->addOnPanel(), *m_graphicBox, *this);
+    m_addOns->connectPanel();
 }
 
 void MainWindow::connectHexInfo()
@@ -574,6 +577,8 @@ void MainWindow::setupToolPanel(int tool)
     m_graphicBox->refresh();
     if (tool == Tool::Zoom)
         showZoomPanel();
+    if (tool == Tool::AddOns && m_addOns)
+        m_addOns->panelShown();
 }
 
 void MainWindow::toolPanelChanged()

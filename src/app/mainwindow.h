@@ -22,6 +22,7 @@ class QProgressBar;
 namespace tavelin {
 
 class AboutDialog;
+class AddOnCommands;
 class FileCommands;
 class GraphicBox;
 class HelpCommands;
@@ -82,6 +83,7 @@ public:
     FileCommands& fileCommands() { return *m_files; }
     MapCommands& mapCommands() { return *m_mapCommands; }
     HelpCommands& helpCommands() { return *m_help; }
+    AddOnCommands& addOnCommands() { return *m_addOns; }
     ImageCommands& imageCommands() { return *m_images; }
     PrintCommands& printCommands() { return *m_print; }
     SingleInstance* singleInstance() const { return m_instance; }
@@ -158,6 +160,7 @@ private:
     std::unique_ptr<FileCommands> m_files;
     std::unique_ptr<MapCommands> m_mapCommands;
     std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<AddOnCommands> m_addOns;
     std::unique_ptr<ImageCommands> m_images;
     std::unique_ptr<PrintCommands> m_print;
 

@@ -86,7 +86,8 @@ void MapView::setSources(const MapModel& map, const PaletteTables& palette, cons
 {
     m_map = &map;
     m_renderer = std::make_unique<ScreenRenderer>(map, palette, graphics);
-    m_renderer->setSwitches({m_options.showBackground, m_options.showHexes, m_options.showLevels, false});
+    m_renderer->setSwitches(
+            {m_options.showBackground, m_options.showHexes, m_options.showLevels, m_options.hideAddOns});
     loadCursors(graphics);
 }
 
@@ -101,7 +102,7 @@ void MapView::setViewOptions(const ViewOptions& options)
 {
     m_options = options;
     if (m_renderer)
-        m_renderer->setSwitches({options.showBackground, options.showHexes, options.showLevels, false});
+        m_renderer->setSwitches({options.showBackground, options.showHexes, options.showLevels, options.hideAddOns});
 }
 
 void MapView::setZoom(int zoomType, int zoomNumber)

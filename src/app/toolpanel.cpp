@@ -1,5 +1,6 @@
 #include "app/toolpanel.h"
 
+#include "app/addonpanel.h"
 #include "app/hexinfobox.h"
 #include "app/qtconvert.h"
 #include "app/zoompanel.h"
@@ -201,7 +202,7 @@ ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent)
     });
     m_zoom = new ZoomPanel(m_panels);
     m_hexInfo = new HexInfoBox(m_panels);
-    m_addOns = new QWidget(m_panels);
+    m_addOns = new AddOnPanel(m_panels);
     m_panels->insertWidget(GraphicsPage, m_graphicArea);
     m_panels->insertWidget(ZoomPage, m_zoom);
     m_panels->insertWidget(HexInfoPage, m_hexInfo);
@@ -209,6 +210,7 @@ ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_panels, 1);
     connect(m_zoom, &ZoomPanel::hint, this, &ToolPanel::hint);
     connect(m_hexInfo, &HexInfoBox::hint, this, &ToolPanel::hint);
+    connect(m_addOns, &AddOnPanel::hint, this, &ToolPanel::hint);
 }
 
 void ToolPanel::setSources(const PaletteTables& palette, const EditSession& session)

@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace tavelin {
 
+class AddOnPanel;
 class EditSession;
 class GraphicsStore;
 class HexInfoBox;
@@ -25,8 +26,8 @@ struct PaletteTables;
 // The tool panel on the left of the main window: the palette header and the Refresh button, the
 // twelve visible tool buttons, and below them the panel of the current tool: the graphic buttons of
 // a painting layer (four a row, scrolling when they do not fit), the zoom panel, the hex info panel,
-// or the add-on tool's place (its list and buttons belong to the add-on tool). Clicks go out as
-// the signals below; the main window hands them to the edit session.
+// or the add-on panel. Clicks go out as the signals below; the main window hands them to the edit
+// session (the add-on panel's to the add-on commands).
 class ToolPanel : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +56,7 @@ public:
     QString title() const;
     ZoomPanel& zoomPanel() { return *m_zoom; }
     HexInfoBox& hexInfoBox() { return *m_hexInfo; }
+    AddOnPanel& addOnPanel() { return *m_addOns; }
     QScrollArea* graphicArea() const { return m_graphicArea; }
 
 signals:
@@ -88,7 +90,7 @@ private:
     std::vector<QToolButton*> m_graphicButtons;
     ZoomPanel* m_zoom = nullptr;
     HexInfoBox* m_hexInfo = nullptr;
-    QWidget* m_addOns = nullptr;
+    AddOnPanel* m_addOns = nullptr;
     int m_shownTool = -1;
     int m_shownCount = -1;
 };

@@ -17,9 +17,12 @@
 #include "model/settings.h"
 #include "model/undostore.h"
 #include "palette/paletteindex.h"
+#include "platform/imagefiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 
@@ -269,9 +272,37 @@ private:
                 return noSuchAddOn(cmd, error);
             m_session.wholeMapRedrawn();
             break;
+        case ScriptOp::MapProperty:
+            if (!m_wide) {
+                const AppSettings settings =
+                    readAppSettings(settingsFile(m_context.appFolder), ScreenInfo{}, m_context.appFolder, "");
+                m_wide = ProgramWideProperties{settings.HexLOSType, settings.HexLOSSize, settings.WhiteLOSSize,
+                                               settings.BaseElevNum};
+            }
+            applyMapPropertyCommand(cmd, map.Properties, *m_wide);
+            m_wideChanged = m_wideChanged || cmd.property == "los" || cmd.property == "baseelevation";
+            break;
         }
         return true;
     }
+
+public:
+    // The line-of-sight marker and base elevation are not stored with maps: a script that sets them
+    // stores them in the settings file, where the designer and `render` read them. Empty on success.
+    std::string storeProgramWideProperties() const
+    {
+        if (!m_wideChanged || !m_wide)
+            return {};
+        const std::vector<IniEntry> entries{
+            {"MapProperties", "HexLOSType", std::to_string(m_wide->HexLOSType)},
+            {"MapProperties", "HexLOSSize", std::to_string(m_wide->HexLOSSize)},
+            {"MapProperties", "WhiteLOSSize", std::to_string(m_wide->WhiteLOSSize)},
+            {"MapProperties", "BaseElevNum", std::to_string(m_wide->BaseElevNum)},
+        };
+        return settingsFile(m_context.appFolder).writeTexts(entries);
+    }
+
+private:
 
     bool hasButton(int tool, int n, std::string& error) const
     {
@@ -302,9 +333,11 @@ private:
             error = "The file " + (m_context.appFolder / "Add-Ons" / cmd.text).string() + " does not exist.";
             return false;
         }
-        // The picture is not decoded here, so its pixel size stays 0 until the designer's add-on
-        // dialog measures it.
-        AddOnValues values = addOnValuesForFile(file->filename().string(), 0, 0);
+        // The add-on records its picture's pixel size, as the designer's add-on dialog does; a
+        // picture that does not decode records 0 x 0 and is not drawn.
+        const QSize size = readPicture(*file).image.size();
+        AddOnValues values = addOnValuesForFile(file->filename().string(), std::max(size.width(), 0),
+                                                std::max(size.height(), 0));
         if (cmd.scale) {
             values.ScaleX = *cmd.scale;
             values.ScaleY = *cmd.scale;
@@ -323,6 +356,8 @@ private:
     NoRedraw m_view;
     ScriptInput m_input;
     EditSession m_session;
+    std::optional<ProgramWideProperties> m_wide;
+    bool m_wideChanged = false;
 };
 
 }  // namespace
@@ -373,6 +408,11 @@ int runEdit(CliContext& context, const std::vector<std::string>& args)
     const std::string writeError = writeMap(parsed.out, context.map, context.palette, mapThumbnailForCli(context));
     if (!writeError.empty()) {
         std::cerr << "tavelin-cli: " << writeError << "\n";
+        return ExitFile;
+    }
+    if (const std::string settingsError = runner.storeProgramWideProperties(); !settingsError.empty()) {
+        std::cerr << "tavelin-cli: the line-of-sight marker and base elevation were not stored: " << settingsError
+                  << "\n";
         return ExitFile;
     }
     return ExitOk;

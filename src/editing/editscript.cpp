@@ -1,5 +1,9 @@
 #include "editing/editscript.h"
 
+#include "model/mapmodel.h"
+#include "model/settings.h"
+
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -145,6 +149,79 @@ bool parseRandomValues(const std::string& text, std::array<int, 11>& values)
     return true;
 }
 
+bool isFourDigits(const std::string& text)
+{
+    return text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The map property commands; false when `word` is not one of them.
+bool parseMapProperty(const std::string& word, LineParser& p, ScriptCommand& cmd, bool& ok)
+{
+    cmd.op = ScriptOp::MapProperty;
+    cmd.property = word;
+    auto numbers = [&](std::initializer_list<std::pair<long long, long long>> ranges, const char* what) {
+        for (const auto& [low, high] : ranges) {
+            int v = 0;
+            if (!p.number(what, low, high, v))
+                return false;
+            cmd.values.push_back(v);
+        }
+        return p.end();
+    };
+    if (word == "title" || word == "credits" || word == "description") {
+        ok = !p.atEnd() || p.fail("missing text");
+        if (ok) {
+            cmd.text = p.take();
+            ok = p.end();
+        }
+    } else if (word == "firsthex") {
+        ok = !p.atEnd() || p.fail("missing hex number");
+        if (ok) {
+            cmd.text = p.take();
+            ok = isFourDigits(cmd.text) || p.fail("the first hex number must be four digits, XXYY, not \"" +
+                                                  cmd.text + "\"");
+            ok = ok && p.end();
+        }
+    } else if (word == "linetype") {
+        ok = numbers({{0, 5}}, "line type");
+    } else if (word == "linewidth") {
+        ok = numbers({{1, 6}}, "line width");
+    } else if (word == "linecolour") {
+        ok = numbers({{0, 0xFFFFFF}}, "colour");
+    } else if (word == "levelorder") {
+        ok = numbers({{0, 2}}, "level order");
+    } else if (word == "baseelevation") {
+        ok = numbers({{-999, 9999}}, "base elevation");
+    } else if (word == "textstyle") {
+        ok = numbers({{0, 4}, {-10, 10}, {0, 3}, {0, 0xFFFFFF}}, "text style value");
+    } else if (word == "showtext") {
+        const std::string what = p.atEnd() ? std::string() : p.take();
+        const int which = what == "building" ? 0 : what == "water" ? 1 : what == "level" ? 2 : -1;
+        ok = which >= 0 || p.fail("showtext needs building, water or level");
+        cmd.values.push_back(which);
+        ok = ok && numbers({{0, 3}}, "text choice");
+    } else if (word == "los") {
+        const std::string type = p.atEnd() ? std::string() : p.take();
+        const int marker = type == "none" ? 0 : type == "dot" ? 1 : type == "cross" ? 2 : -1;
+        ok = marker >= 0 || p.fail("los needs none, dot or cross");
+        cmd.values = {marker, 5, 9};  // type, black size, white dot size (negative: shown)
+        while (ok && !p.atEnd()) {
+            const std::string option = p.take();
+            int size = 0;
+            if (option == "size" && p.number("marker size", 3, 15, size))
+                cmd.values[1] = size;
+            else if (option == "whitedot" && p.number("white dot size", 3, 15, size))
+                cmd.values[2] = -size;
+            else
+                ok = p.fail("unexpected \"" + option + "\"");
+        }
+        ok = ok && p.error.empty();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool parseLine(const std::vector<std::string>& tokens, ScriptCommand& cmd, std::string& error)
 {
     LineParser p(tokens, cmd);
@@ -280,7 +357,7 @@ bool parseLine(const std::vector<std::string>& tokens, ScriptCommand& cmd, std::
         } else {
             ok = p.fail("addon needs add, relocate, clone or delete");
         }
-    } else {
+    } else if (!parseMapProperty(word, p, cmd, ok)) {
         p.fail("unknown command \"" + word + "\"");
     }
     if (!ok)
@@ -322,6 +399,44 @@ ScriptParseResult parseEditScript(std::string_view script)
             break;
     }
     return result;
+}
+
+void applyMapPropertyCommand(const ScriptCommand& cmd, MapProperties& p, ProgramWideProperties& wide)
+{
+    const std::string& word = cmd.property;
+    const auto value = [&cmd](std::size_t i) { return i < cmd.values.size() ? Integer(cmd.values[i]) : Integer(0); };
+    if (word == "title")
+        p.MapTitle = cmd.text;
+    else if (word == "credits")
+        p.MapCredits = cmd.text;
+    else if (word == "description")
+        p.MapDescription = cmd.text;
+    else if (word == "firsthex")
+        setFirstHex(p, cmd.text);
+    else if (word == "linetype")
+        p.HexLineType = value(0);
+    else if (word == "linewidth")
+        p.HexLineWidth = value(0);
+    else if (word == "linecolour")
+        p.HexLineColor = cmd.values.empty() ? 0 : cmd.values[0];
+    else if (word == "levelorder")
+        p.LevelOrder = value(0);
+    else if (word == "baseelevation")
+        wide.BaseElevNum = value(0);
+    else if (word == "textstyle" && cmd.values.size() == 4) {
+        TextStyle& style = p.TextStyles[std::size_t(cmd.values[0])];
+        style.SizeCode = value(1);
+        // Water depths are always drawn solid.
+        style.TextType = cmd.values[0] == 1 ? Integer(3) : value(2);
+        style.Color = cmd.values[3];
+    } else if (word == "showtext" && cmd.values.size() == 2) {
+        Integer& choice = cmd.values[0] == 0 ? p.ShowBldgText : cmd.values[0] == 1 ? p.ShowWaterText : p.ShowElevText;
+        choice = value(1);
+    } else if (word == "los") {
+        wide.HexLOSType = value(0);
+        wide.HexLOSSize = value(1);
+        wide.WhiteLOSSize = value(2);
+    }
 }
 
 }  // namespace tavelin

@@ -39,6 +39,7 @@ enum class ScriptOp {
     AddOnRelocate,
     AddOnClone,
     AddOnDelete,
+    MapProperty,  // title, credits, description, firsthex, linetype, ... (see applyMapPropertyCommand)
 };
 
 struct ScriptCommand {
@@ -52,6 +53,8 @@ struct ScriptCommand {
     std::optional<std::array<int, 11>> randomValues;
     std::optional<std::uint64_t> seed;
     std::optional<double> scale;
+    std::string property;     // the map property command's word
+    std::vector<int> values;  // its numbers
 };
 
 struct ScriptParseResult {
@@ -60,6 +63,19 @@ struct ScriptParseResult {
     std::string error;
     bool ok() const { return errorLine == 0; }
 };
+
+struct MapProperties;
+struct ProgramWideProperties;
+
+// The map property commands, as the Map Properties dialog sets them (their ranges are checked when
+// the script is parsed):
+//   title TEXT | credits TEXT | description TEXT | firsthex XXYY
+//   linetype 0..5 | linewidth 1..6 | linecolour 0..16777215 (&H00BBGGRR&) | levelorder 0..2
+//   textstyle STYLE 0..4 SIZECODE -10..10 (positive: bold) TYPE 0..3 COLOUR
+//   showtext building|water|level 0..3
+// and the program-wide ones, which maps do not store:
+//   los none|dot|cross [size 3..15] [whitedot 3..15] | baseelevation -999..9999
+void applyMapPropertyCommand(const ScriptCommand& command, MapProperties& properties, ProgramWideProperties& wide);
 
 // Parses a whole script; stops at the first line that cannot be parsed. `#` starts a comment; a
 // token may be written in double quotes to hold blanks ("" is an empty answer, as Cancel).

@@ -59,11 +59,10 @@ void StartUpTest::withoutSettingsFileEveryDefaultHolds()
     // No maker's address is configured: its links are off.
     for (QAction* link : {m.webSite, m.checkUpdates, m.graphicsSite, m.email})
         QVERIFY(!link->isEnabled());
-    // What a later part brings is present but off.
-    QVERIFY(!m.mapProperties->isEnabled());
     QVERIFY(m.print->isEnabled());
     QVERIFY(m.saveImage->isEnabled() && m.saveMultiImage->isEnabled());
     QVERIFY(m.paletteManagement->isEnabled());
+    QVERIFY(m.mapProperties->isEnabled());
     // Undo starts with one snapshot of the new map.
     QVERIFY(std::filesystem::exists(folder.path() / "UndoFile0"));
     QCOMPARE(d->state().lastOpenFolder, folder.maps());

@@ -3,6 +3,8 @@
 #include "support/palettefixture.h"
 #include "support/runprocess.h"
 
+#include "model/settings.h"
+
 #include <gtest/gtest.h>
 
 namespace tavelin {
@@ -165,6 +167,50 @@ TEST_F(EditCliTest, AddOnsAreAddedRelocatedAndCloned)
     EXPECT_EQ(map["AddOns"][1]["AnchorColumn"].asInt(), 6);
     EXPECT_EQ(map["AddOns"][1]["AnchorRow"].asInt(), 7);
     EXPECT_DOUBLE_EQ(map["AddOns"][0]["ScaleX"].number, 0.5);
+}
+
+// A 3 x 2 pixel, 24-bit BMP picture.
+std::string smallBmp()
+{
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out += char((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const int rowBytes = 12, height = 2;
+    std::string bmp = "BM" + le(54 + rowBytes * height, 4) + le(0, 4) + le(54, 4);
+    bmp += le(40, 4) + le(3, 4) + le(height, 4) + le(1, 2) + le(24, 2) + le(0, 4) + le(rowBytes * height, 4) +
+           le(2835, 4) + le(2835, 4) + le(0, 4) + le(0, 4);
+    bmp += std::string(std::size_t(rowBytes * height), '\x40');
+    return bmp;
+}
+
+TEST_F(EditCliTest, AnAddedAddOnRecordsThePixelSizeOfItsPicture)
+{
+    home.write("Add-Ons/Crater.bmp", smallBmp());
+    home.write("Add-Ons/Broken.gif", "not a picture");
+    ASSERT_EQ(edit("new", "addon add crater.bmp at 3 4\naddon add broken.gif\n").status, 0);
+    const Json map = dump("out.vrx");
+    ASSERT_EQ(map["AddOns"].size(), 2u);
+    EXPECT_EQ(map["AddOns"][0]["ImageWidth"].asInt(), 3);
+    EXPECT_EQ(map["AddOns"][0]["ImageHeight"].asInt(), 2);
+    EXPECT_EQ(map["AddOns"][1]["ImageWidth"].asInt(), 0);
+}
+
+TEST_F(EditCliTest, MapPropertiesAreSavedWithTheMapAndMarkersInTheSettings)
+{
+    const test::ProcessResult r =
+        edit("new", "title \"Hill 203\"\nfirsthex 1601\nlinetype 2\nlos dot size 7\nbaseelevation 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json map = dump("out.vrx");
+    EXPECT_EQ(map["MapTitle"].text, "Hill 203");
+    EXPECT_EQ(map["FirstHex"].text, "1601");
+    EXPECT_EQ(map["HexLineType"].asInt(), 2);
+    const AppSettings settings = readAppSettings(settingsFile(home.path()), ScreenInfo{}, home.path(), "");
+    EXPECT_EQ(settings.HexLOSType, 1);
+    EXPECT_EQ(settings.HexLOSSize, 7);
+    EXPECT_EQ(settings.BaseElevNum, 1);
 }
 
 TEST_F(EditCliTest, TransformsAndSeededRandomMaps)

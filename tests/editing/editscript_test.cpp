@@ -1,4 +1,6 @@
 #include "editing/editscript.h"
+#include "model/mapmodel.h"
+#include "model/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,15 @@ TEST(EditScript, StopsAtTheFirstLineThatCannotBeParsed)
         {"addon relocate 0 1 1", "add-on must be"},
         {"press 5000 1", "column must be"},
         {"addon add \"x.gif", "not closed"},
+        {"firsthex 12", "four digits"},
+        {"linetype 6", "line type must be"},
+        {"linewidth 0", "line width must be"},
+        {"textstyle 5 4 1 0", "text style value must be"},
+        {"textstyle 2 4 1", "missing text style value"},
+        {"showtext roads 1", "showtext needs"},
+        {"los square", "los needs"},
+        {"los dot size 20", "marker size must be"},
+        {"title", "missing text"},
     };
     for (const BadLine& c : cases) {
         const std::string script = std::string("tool 3\n# fine so far\n") + c.line + "\ntool 4\n";
@@ -105,6 +116,40 @@ TEST(EditScript, StopsAtTheFirstLineThatCannotBeParsed)
         EXPECT_EQ(r.errorLine, 3) << c.line;
         EXPECT_NE(r.error.find(c.reasonPart), std::string::npos) << c.line << " -> " << r.error;
     }
+}
+
+TEST(EditScript, MapPropertyCommandsSetWhatTheMapPropertiesDialogSets)
+{
+    const ScriptParseResult r = parseEditScript("title \"Hill 203\"\ncredits \"by us\"\ndescription d\n"
+                                                "firsthex 1601\nlinetype 3\nlinewidth 2\nlinecolour 255\n"
+                                                "levelorder 2\ntextstyle 2 -6 2 65280\ntextstyle 1 3 1 7\n"
+                                                "showtext building 1\nshowtext water 2\nshowtext level 3\n"
+                                                "los cross size 9 whitedot 11\nbaseelevation -2\n");
+    ASSERT_TRUE(r.ok()) << r.errorLine << ": " << r.error;
+    MapProperties p;
+    ProgramWideProperties wide;
+    for (const ScriptCommand& c : r.commands) {
+        EXPECT_EQ(c.op, ScriptOp::MapProperty);
+        applyMapPropertyCommand(c, p, wide);
+    }
+    EXPECT_EQ(p.MapTitle, "Hill 203");
+    EXPECT_EQ(p.MapCredits, "by us");
+    EXPECT_EQ(p.MapDescription, "d");
+    EXPECT_EQ(p.FirstHex, "1601");
+    EXPECT_EQ(p.FirstColumnOffset, 15);
+    EXPECT_EQ(p.HexLineType, 3);
+    EXPECT_EQ(p.HexLineWidth, 2);
+    EXPECT_EQ(p.HexLineColor, 255);
+    EXPECT_EQ(p.LevelOrder, 2);
+    EXPECT_EQ(p.TextStyles[2], (TextStyle{-6, 2, 65280}));
+    EXPECT_EQ(p.TextStyles[1], (TextStyle{3, 3, 7}));  // water depths stay solid
+    EXPECT_EQ(p.ShowBldgText, 1);
+    EXPECT_EQ(p.ShowWaterText, 2);
+    EXPECT_EQ(p.ShowElevText, 3);
+    EXPECT_EQ(wide.HexLOSType, 2);
+    EXPECT_EQ(wide.HexLOSSize, 9);
+    EXPECT_EQ(wide.WhiteLOSSize, -11);
+    EXPECT_EQ(wide.BaseElevNum, -2);
 }
 
 TEST(EditScript, EmptyAndCommentOnlyScriptsHaveNoCommands)

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "editing/addons.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+
+#include <filesystem>
+#include <map>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+namespace tavelin {
+
+class Prompts;
+struct AddOnRecord;
+
+// "Add-On Graphic Selection": chooses an add-on's picture from the Add-Ons folder, sizes it (in
+// metres or hexes, the aspect locked or not), mirrors, flips and shifts it from its anchor hex's
+// centre, and gives it its game data. The preview shows the picture in a dash-dot-dot frame under
+// the hex grid it will cover, centred on the anchor hex.
+class AddOnDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `editing` is the add-on to edit, null for a new one.
+    AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnRecord* editing, QColor mapColour,
+                Prompts& prompts, QWidget* parent = nullptr);
+
+    // The values OK hands over.
+    AddOnValues values() const;
+    // Chooses a picture of the file list, as a click on it does.
+    void chooseFile(const QString& name);
+    const QImage& preview() const { return m_shown; }
+    QString infoText() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLineEdit* numberBox(const char* name, const char* hintText);
+    void watch(QWidget* control, const char* hintText);
+    void leaveBox(QLineEdit* box);
+    void leaveSizeBox(QLineEdit* box);
+    void reset();
+    void drawPreview();
+
+    Prompts& m_prompts;
+    std::filesystem::path m_folder;
+    QImage m_picture;
+    QImage m_shown;
+    QString m_fileName;
+    double m_scaleX = 1.0;  // magnitudes
+    double m_scaleY = 1.0;
+    QString m_remembered;
+
+    QListWidget* m_files = nullptr;
+    QLabel* m_preview = nullptr;
+    QCheckBox* m_lock = nullptr;
+    QCheckBox* m_mirror = nullptr;
+    QCheckBox* m_flip = nullptr;
+    QLabel* m_imageSize = nullptr;
+    QLabel* m_fullResSize = nullptr;
+    QLineEdit* m_widthMeters = nullptr;
+    QLineEdit* m_heightMeters = nullptr;
+    QLineEdit* m_widthHexes = nullptr;
+    QLineEdit* m_heightHexes = nullptr;
+    QLineEdit* m_offsetHoriz = nullptr;
+    QLineEdit* m_offsetVert = nullptr;
+    QLineEdit* m_title = nullptr;
+    QComboBox* m_move = nullptr;
+    QComboBox* m_toHit = nullptr;
+    QLineEdit* m_height = nullptr;
+    QLineEdit* m_cf = nullptr;
+    QLineEdit* m_rules = nullptr;
+    QLabel* m_info = nullptr;
+    std::map<QObject*, QString> m_hints;
+};
+
+}  // namespace tavelin

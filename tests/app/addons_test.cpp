@@ -1,0 +1,242 @@
+// The add-on tool: its panel, the "Add-On Graphic Selection" dialog and the presses on the map.
+
+#include "app/designerfixture.h"
+#include "app/testrunner.h"
+
+#include "app/addoncommands.h"
+#include "app/addondialog.h"
+#include "app/addonpanel.h"
+#include "app/mainmenu.h"
+#include "app/toolpanel.h"
+#include "model/mapfile.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace tavelin::test {
+
+namespace {
+
+// A 444 x 222 picture (two hexes wide, one high) in the program folder's Add-Ons.
+void writeTower(const ProgramFolder& folder)
+{
+    std::filesystem::create_directories(folder.path() / "Add-Ons");
+    QImage tower(444, 222, QImage::Format_RGB32);
+    tower.fill(QColor(200, 40, 40));
+    QVERIFY(tower.save(QString::fromStdString((folder.path() / "Add-Ons" / "Tower.png").string())));
+}
+
+// Types into a box of the dialog and moves the focus on, as the user does.
+void typeInto(QWidget& dialog, const char* name, const QString& text)
+{
+    auto* box = dialog.findChild<QLineEdit*>(name);
+    QVERIFY(box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    dialog.findChild<QLineEdit*>("TitleText")->setFocus();
+}
+
+void showActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+QString text(QWidget& dialog, const char* name)
+{
+    if (auto* box = dialog.findChild<QLineEdit*>(name))
+        return box->text();
+    if (auto* label = dialog.findChild<QLabel*>(name))
+        return label->text();
+    return "(no " + QString(name) + ")";
+}
+
+}  // namespace
+
+class AddOnsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theDialogSizesAndShiftsThePicture();
+    void addPlaceRelocateCloneUntickDeleteAndSave();
+    void theHexBoxRelocatesAndRefusesOtherText();
+};
+
+KORVANE_APP_TEST(AddOnsTest);
+
+void AddOnsTest::theDialogSizesAndShiftsThePicture()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    writeTower(folder);
+    auto d = startDesigner(folder);
+    AddOnDialog dialog(folder.path() / "Add-Ons", nullptr, Qt::white, d->prompts);
+    showActive(dialog);
+    QCOMPARE(dialog.windowTitle(), QString("Add-On Graphic Selection"));
+    QCOMPARE(text(dialog, "TitleText"), QString("Tower"));
+    QCOMPARE(text(dialog, "ImageSize"), QString("444 x 222 pixels"));
+    QCOMPARE(text(dialog, "FullResSize"), QString("60.0 x 30.0,   2.00 x 1.00"));
+
+    typeInto(dialog, "WidthHexes", "3");
+    QCOMPARE(text(dialog, "WidthMeters"), QString("90.0"));
+    QCOMPARE(text(dialog, "HeightMeters"), QString("45.0"));
+    QCOMPARE(text(dialog, "WidthHexes"), QString("3.0"));
+    QCOMPARE(text(dialog, "HeightHexes"), QString("1.5"));
+    QCOMPARE(dialog.values().ScaleX, 1.5);
+    QCOMPARE(dialog.values().ScaleY, 1.5);
+
+    // Unlocked, the height changes alone.
+    dialog.findChild<QCheckBox*>("CheckBox0")->click();  // "Lock aspect ratio"
+    typeInto(dialog, "HeightMeters", "15");
+    QCOMPARE(dialog.values().ScaleX, 1.5);
+    QCOMPARE(dialog.values().ScaleY, 0.5);
+
+    typeInto(dialog, "OffsetHoriz", "1.5");
+    QCOMPARE(text(dialog, "OffsetHoriz"), QString("0.0"));
+    typeInto(dialog, "OffsetHoriz", "0.5");
+    QCOMPARE(dialog.values().OffsetHoriz, 0.5);
+    const int beeps = d->prompts.beeps;
+    typeInto(dialog, "OffsetVert", "up");
+    QCOMPARE(d->prompts.beeps, beeps + 1);
+    typeInto(dialog, "CF_Box", "-4");
+    QCOMPARE(text(dialog, "CF_Box"), QString("0"));
+    typeInto(dialog, "CF_Box", "45.6");
+    QCOMPARE(dialog.values().CF, 46);
+    // The preview is the fitted picture, 666 x 111 full-resolution pixels now, plus its margins.
+    QVERIFY(!dialog.preview().isNull());
+    const int fittedWidth = dialog.preview().width() - 104, fittedHeight = dialog.preview().height() - 104;
+    QVERIFY2(std::abs(fittedWidth - 6 * fittedHeight) <= 6,
+             qPrintable(QString("%1 x %2").arg(fittedWidth).arg(fittedHeight)));
+}
+
+void AddOnsTest::addPlaceRelocateCloneUntickDeleteAndSave()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    writeTower(folder);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    w.toolPanel().toolButton(Tool::AddOns)->click();
+    AddOnPanel& panel = w.toolPanel().addOnPanel();
+    QCOMPARE(panel.list()->count(), 1);
+    QCOMPARE(panel.list()->item(0)->text(), QString("(None)"));
+
+    d->prompts.dialogs.push_back([](QDialog& dialog) -> int {
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return QDialog::Rejected;
+        auto* width = dialog.findChild<QLineEdit*>("WidthHexes");
+        width->setFocus();
+        width->selectAll();
+        QTest::keyClicks(width, "3");
+        dialog.findChild<QLineEdit*>("TitleText")->setFocus();
+        return QDialog::Accepted;
+    });
+    panel.addButton()->click();
+    QCOMPARE(d->map().addOnCount(), 1);
+    const AddOnRecord& first = d->map().AddOns[0].record;
+    QCOMPARE(first.ImageWidth, Integer(444));
+    QCOMPARE(first.ScaleX, 1.5f);
+    QCOMPARE(first.AnchorColumn, Integer(0));
+    QVERIFY(w.addOnCommands().RelocateArmed());
+    QCOMPARE(w.statusPanelText("Info"), QString(" Click on map to locate the new Add-on graphic."));
+    QCOMPARE(panel.list()->item(0)->text(), QString("Tower  (0101)"));
+    QVERIFY(d->map().MapDirty);
+
+    clickHex(w, 5, 6);  // the armed relocation places it
+    QCOMPARE(d->map().AddOns[0].record.AnchorColumn, Integer(5));
+    QCOMPARE(d->map().AddOns[0].record.AnchorRow, Integer(6));
+    QVERIFY(!w.addOnCommands().RelocateArmed());
+    QCOMPARE(panel.hexText(), QString("0607"));
+
+    clickHex(w, 7, 8, Qt::ShiftModifier);
+    QCOMPARE(d->map().AddOns[0].record.AnchorColumn, Integer(7));
+    QCOMPARE(panel.list()->item(0)->text(), QString("Tower  (0809)"));
+
+    clickHex(w, 2, 2, Qt::ControlModifier);
+    QCOMPARE(d->map().addOnCount(), 2);
+    QCOMPARE(d->map().AddOns[1].record.AnchorColumn, Integer(2));
+    QCOMPARE(d->map().AddOns[1].record.ScaleX, 1.5f);
+    QCOMPARE(w.addOnCommands().SelectedAddOn(), 2);
+    QVERIFY(d->state().graphics.addOnPicture(2));
+
+    // Unticked, the clone is not drawn on the screen map.
+    const QImage drawn = w.mapPicture();
+    panel.list()->item(1)->setCheckState(Qt::Unchecked);
+    QVERIFY(!d->map().AddOns[1].AddOnEnabled);
+    QVERIFY(w.mapPicture() != drawn);
+
+    d->prompts.saveNames = {QString::fromStdString((folder.maps() / "towers.vrx").string())};
+    w.menu().saveAs->trigger();
+    MapModel back;
+    PaletteTables palette = d->state().palette;
+    MapReadContext context;
+    context.appFolder = folder.path();
+    context.palettesFolder = folder.path() / "Palettes";
+    QCOMPARE(readMap(folder.maps() / "towers.vrx", back, palette, context).status, MapReadStatus::Ok);
+    QCOMPARE(back.addOnCount(), 2);
+    QCOMPARE(back.AddOns[0].record.AnchorColumn, Integer(7));
+    QCOMPARE(back.AddOns[0].record.AnchorRow, Integer(8));
+    QCOMPARE(back.AddOns[0].record.ScaleX, 1.5f);
+    QCOMPARE(back.AddOns[0].record.ImageHeight, Integer(222));
+
+    // Delete asks; only Yes deletes.
+    panel.list()->setCurrentRow(0);
+    d->prompts.answers = {Answer::No, Answer::Yes};
+    panel.deleteButton()->click();
+    QCOMPARE(d->map().addOnCount(), 2);
+    panel.deleteButton()->click();
+    QCOMPARE(d->prompts.questions.back().title, std::string("Delete Add-On?"));
+    QCOMPARE(d->prompts.questions.back().text, std::string("Remove Tower from this map?"));
+    QCOMPARE(d->map().addOnCount(), 1);
+    panel.list()->setCurrentRow(0);
+    d->prompts.answers = {Answer::Yes};
+    panel.deleteButton()->click();
+    QCOMPARE(d->map().addOnCount(), 0);
+    QCOMPARE(panel.list()->item(0)->text(), QString("(None)"));
+    const int beeps = d->prompts.beeps;
+    panel.deleteButton()->click();
+    QCOMPARE(d->prompts.beeps, beeps + 1);
+}
+
+void AddOnsTest::theHexBoxRelocatesAndRefusesOtherText()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    writeTower(folder);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    showActive(w);
+    w.toolPanel().toolButton(Tool::AddOns)->click();
+    AddOnPanel& panel = w.toolPanel().addOnPanel();
+    d->prompts.dialogs.push_back([](QDialog&) -> int { return QDialog::Accepted; });
+    panel.addButton()->click();
+    QVERIFY(panel.hexBox()->isEnabled());
+
+    panel.hexBox()->setFocus();
+    QTest::keyClicks(panel.hexBox(), "12");
+    panel.addButton()->setFocus();
+    QCOMPARE(panel.hexText(), QString("0101"));
+    QCOMPARE(d->map().AddOns[0].record.AnchorColumn, Integer(0));
+
+    panel.hexBox()->setFocus();
+    panel.hexBox()->selectAll();
+    QTest::keyClicks(panel.hexBox(), "0304");
+    panel.addButton()->setFocus();
+    QCOMPARE(d->map().AddOns[0].record.AnchorColumn, Integer(2));
+    QCOMPARE(d->map().AddOns[0].record.AnchorRow, Integer(3));
+    QVERIFY(!panel.hexBox()->isEnabled());
+    QVERIFY(!w.addOnCommands().RelocateArmed());
+}
+
+}  // namespace tavelin::test
+
+#include "addons_test.moc"
