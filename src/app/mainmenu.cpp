@@ -25,14 +25,6 @@ QAction* checkItem(QMenu* menu, const char* caption, bool checked)
     return action;
 }
 
-// A command a later part of the program brings.
-QAction* laterItem(QMenu* menu, const char* caption, const QKeySequence& shortcut = {})
-{
-    QAction* action = item(menu, caption, shortcut);
-    action->setEnabled(false);
-    return action;
-}
-
 }  // namespace
 
 MainMenu buildMainMenu(QMenuBar& bar, QObject&)

@@ -127,10 +127,8 @@ PrintJob PrintCommands::jobFor(const PrintLayout& layout)
     const DesignerState& state = m_shell.state();
     PrintJob job;
     job.layout = layout;
-    job.render.markers.HexLOSType = state.settings.HexLOSType;
-    job.render.markers.HexLOSSize = state.settings.HexLOSSize;
-    job.render.markers.WhiteLOSSize = state.settings.WhiteLOSSize;
-    job.render.BaseElevNum = state.settings.BaseElevNum;
+    job.render.markers = state.markers;
+    job.render.BaseElevNum = state.BaseElevNum;
     job.render.creditLine = printedCreditLine(state.help.webSite);
     job.infoSheet = mapInformationSheet(state.map, state.palette, state.graphics, state.CurrentMapPath);
     return job;
