@@ -171,6 +171,19 @@ void BM_HighResolutionJpgExport(benchmark::State& state)
 }
 BENCHMARK(BM_HighResolutionJpgExport)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The floor of a whole-process export: encoding the busy map's full-resolution picture as a JPG at
+// the default quality, in memory (bench/wholeprocess compares its commands with it).
+void BM_JpgEncodeFloor(benchmark::State& state)
+{
+    World& w = world();
+    LargeRenderer renderer(w.map, w.palette, w.store);
+    const QImage picture = renderer.UpdateLargeMapSeq({0, 0, FullMapWidth, FullMapHeight, 1}, LargeMapOptions{});
+    measure(state, fillFloor({FullMapWidth, FullMapHeight}), [&] {
+        benchmark::DoNotOptimize(encodeImage(picture, ImageFileFormat::Jpg, 25, HighResolutionDpi).size());
+    });
+}
+BENCHMARK(BM_JpgEncodeFloor)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // Four busy maps read from files, rendered in quarters into a 6146 x 7550 picture and saved, with
 // the open map kept and read back.
 void BM_FourMapMultiMapHighRes(benchmark::State& state)

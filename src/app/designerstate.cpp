@@ -12,6 +12,9 @@ DesignerState::DesignerState(ProgramFolders programFolders, MessageSink& message
     : folders(std::move(programFolders)), graphics(folders.app), undo(folders.app, messages),
       random(randomSeed ? RandomSource(*randomSeed) : RandomSource())
 {
+    // The window shows before the palette's pictures are all decoded: each is decoded when first
+    // drawn, the rest in the background.
+    graphics.setLazy(true);
     lastOpenFolder = folders.maps;
     lastSaveFolder = folders.maps;
 }

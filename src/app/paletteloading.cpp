@@ -23,6 +23,9 @@ PaletteReadStatus loadPalette(DesignerShell& shell, const std::string& name, int
     shell.endProgress();
     if (status != PaletteReadStatus::Ok)
         return status;
+    // The pictures not drawn yet are decoded on a thread of their own while the user works.
+    if (loadPictures)
+        state.graphics.decodeInBackground();
     if (state.map.UseCount.lastValue() < state.palette.UseSpan + 20)
         state.map.UseCount.enlarge(state.palette.UseSpan + 20);
     shell.session().paletteLoaded();

@@ -348,6 +348,13 @@ void ToolPanel::paintButtonPictures()
     const int tool = m_shownTool;
     const int group = groupOfLayer(tool);
     const bool path = isPathGroup(group);
+    if (m_graphics) {
+        // The button pictures are decoded together, on every core, before they are painted.
+        std::vector<int> holders;
+        for (int n = 1; n <= m_shownCount && n < int(m_graphicButtons.size()); ++n)
+            holders.push_back(path ? (n - 1) * 24 + 1 : n);
+        m_graphics->prefetchHolders(group, holders);
+    }
     for (int n = 1; n <= m_shownCount && n < int(m_graphicButtons.size()); ++n) {
         QToolButton* button = m_graphicButtons[std::size_t(n)];
         QImage picture(ButtonPictureSide, ButtonPictureSide, QImage::Format_ARGB32_Premultiplied);

@@ -14,6 +14,8 @@ void loadMapPictures(CliContext& context, GraphicsStore& store)
     // Reading a palette re-creates a map's level and depth tables, and those of the map already
     // read must stay: the palette is read again, with its pictures, into copies that are then
     // dropped. Its bases are read again too, so that their pictures are loaded with them.
+    // Only the pictures the map uses are decoded, when it is drawn.
+    store.setLazy(true);
     PaletteTables tables = context.palette;
     tables.StandardBase = 0;
     MapModel scratch;

@@ -282,6 +282,7 @@ int runMulti(CliContext& context, const std::vector<std::string>& args)
     // as the designer's start-up loads them; the maps read afterwards switch palettes as needed.
     DrawingApplication application;
     GraphicsStore store(context.appFolder);
+    store.setLazy(true);  // each map decodes only the pictures it uses, when it is drawn
     PaletteReadOptions startup;
     startup.messages = &context.messages;
     if (readPaletteWithGraphics(context.paletteForMap(first->path), context.palette, context.map, store, startup, "") !=

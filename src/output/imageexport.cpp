@@ -83,10 +83,8 @@ QImage buildMapImage(LargeRenderer& renderer, const ImageExportOptions& options,
     if (effectiveSize(options) == ImageSizeChoice::High) {
         QImage surface = makeImageSurface(size);
         int percent = 0;
-        for (const LargeWindow& quarter : quarterWindows()) {
-            renderIntoSurface(renderer, surface, QPoint(quarter.startX, quarter.startY), quarter, render);
-            report(progress, percent += 20);
-        }
+        renderQuartersIntoSurface(renderer, surface, QPoint(0, 0), render,
+                                  [&] { report(progress, percent += 20); });
         return surface;
     }
     QImage image = renderer.UpdateLargeMapSeq(previewWindow(4), render);

@@ -1,6 +1,7 @@
 #include "output/imagesurface.h"
 
 #include "model/numbers.h"
+#include "palette/graphicsstore.h"
 #include "render/textstyle.h"
 
 #include <QBuffer>
@@ -8,6 +9,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstring>
 
 namespace tavelin {
@@ -47,6 +51,53 @@ void renderIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint at, cons
     canvas.setDotsPerMeterX(CanvasDotsPerMeter);
     canvas.setDotsPerMeterY(CanvasDotsPerMeter);
     renderer.drawLargeMap(canvas, window, options);
+}
+
+void renderQuartersIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint origin, const LargeMapOptions& options,
+                               const std::function<void()>& quarterDone)
+{
+    const std::array<LargeWindow, 4> quarters = quarterWindows();
+    const RenderSources& sources = renderer.sources();
+    // Decode what the map needs once, on every core, before the two renders ask for it.
+    sources.store.prefetch(sources.map);
+
+    // The right-hand quarters (1 and 3) on a second thread with a renderer of its own.
+    std::array<QImage, 4> rendered;
+    std::array<bool, 4> ready = {};
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::jthread second([&] {
+        LargeRenderer own(sources.map, sources.palette, sources.store);
+        for (int q : {1, 3}) {
+            QImage canvas = own.UpdateLargeMapSeq(quarters[std::size_t(q)], options);
+            std::lock_guard lock(mutex);
+            rendered[std::size_t(q)] = std::move(canvas);
+            ready[std::size_t(q)] = true;
+            wake.notify_one();
+        }
+    });
+    auto done = [&] {
+        if (quarterDone)
+            quarterDone();
+    };
+    for (int q = 0; q < 4; ++q) {
+        const LargeWindow& quarter = quarters[std::size_t(q)];
+        const QPoint at = origin + QPoint(quarter.startX, quarter.startY);
+        if (q % 2 == 0) {
+            renderIntoSurface(renderer, surface, at, quarter, options);
+        } else {
+            QImage canvas;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return ready[std::size_t(q)]; });
+                canvas = std::move(rendered[std::size_t(q)]);
+            }
+            QPainter painter(&surface);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(at, canvas);
+        }
+        done();
+    }
 }
 
 std::array<LargeWindow, 4> quarterWindows()

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,14 @@ QImage makeImageSurface(QSize size);
 // beyond the surface is rendered on its own and pasted, clipped.
 void renderIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint at, const LargeWindow& window,
                        const LargeMapOptions& options);
+
+// Renders the four quarters of the full-resolution map into the surface with their upper left
+// corner at `origin`, on two cores: the right-hand quarters are rendered on a thread of their own
+// into canvases of their own and copied into place, in the quarters' order, so that the pixels two
+// quarters share come out exactly as when the four are drawn one after another. `quarterDone` is
+// called on the calling thread after each quarter is in place.
+void renderQuartersIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint origin, const LargeMapOptions& options,
+                               const std::function<void()>& quarterDone = {});
 
 // The four quarter windows of the full-resolution map, in the order upper left, upper right, lower
 // left, lower right: 1537 x 1888 each, the right ones from x = 1536, the lower ones from y = 1888, so

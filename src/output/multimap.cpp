@@ -217,10 +217,7 @@ MultiMapResult buildMultiMapImage(MultiMapWorkspace& workspace, const MultiMapOp
         render.BaseElevNum = options.BaseElevNum;
         const QPoint origin = multiMapSlotOrigin(k, high);
         if (high) {
-            for (const LargeWindow& quarter : quarterWindows()) {
-                renderIntoSurface(renderer, surface, origin + QPoint(quarter.startX, quarter.startY), quarter, render);
-                bar.add(5);
-            }
+            renderQuartersIntoSurface(renderer, surface, origin, render, [&] { bar.add(5); });
         } else {
             renderIntoSurface(renderer, surface, origin, previewWindow(4), render);
             bar.add(16);

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 namespace tavelin {
 
@@ -101,6 +102,47 @@ struct GraphicsStore::Job {
     QImage picture;
 };
 
+// One picture file, decoded once for every holder that names it, by whichever thread asks first.
+struct GraphicsStore::Decode {
+    explicit Decode(fs::path f) : file(std::move(f)) {}
+    void run()
+    {
+        std::call_once(once, [this] {
+            PictureReadResult read = readPicture(file);
+            status = read.status;
+            if (read.status == PictureReadStatus::Ok)
+                picture = storePicture(read.image);
+            done.store(true, std::memory_order_release);
+        });
+    }
+    bool decoded() const { return done.load(std::memory_order_acquire); }
+
+    fs::path file;
+    std::once_flag once;
+    std::atomic<bool> done{false};
+    PictureReadStatus status = PictureReadStatus::Missing;
+    QImage picture;
+};
+
+// A holder's picture, or the file it is to be decoded from. A file that does not decode leaves the
+// holder with what it had before the load (`previous`), as an eager load does.
+struct GraphicsStore::Holder {
+    QImage image;
+    std::shared_ptr<Decode> decode;
+    std::shared_ptr<const Holder> previous;
+
+    const QImage& resolve() const
+    {
+        if (!decode)
+            return image;
+        decode->run();
+        if (decode->status == PictureReadStatus::Ok)
+            return decode->picture;
+        static const QImage none;
+        return previous ? previous->resolve() : none;
+    }
+};
+
 QImage storePicture(const QImage& decoded)
 {
     return keyColourToAlpha(decoded);
@@ -130,6 +172,20 @@ GraphicsStore::GraphicsStore(fs::path programFolder) : m_programFolder(std::move
     for (auto& holders : m_holders)
         holders.resize(1);
     loadProgramPictures();
+}
+
+GraphicsStore::~GraphicsStore()
+{
+    stopBackground();
+}
+
+void GraphicsStore::stopBackground()
+{
+    if (m_decoder.joinable()) {
+        m_decoder.request_stop();
+        m_decoder.join();
+    }
+    m_decoder = std::jthread();
 }
 
 void GraphicsStore::loadProgramPictures()
@@ -164,69 +220,97 @@ const QImage& GraphicsStore::missingPicture() const
     return m_missing.isNull() ? builtIn : m_missing;
 }
 
+namespace {
+
+// Runs work(i) for i in 0..count on every core; finished(i) is called on the calling thread as each
+// one completes. Each work item writes only its own result, so nothing depends on the timing.
+void runOnEveryCore(std::size_t count, const std::function<void(std::size_t)>& work,
+                    const std::function<void(std::size_t)>& finished)
+{
+    const unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8u);
+    if (count < 4 || threads < 2) {
+        for (std::size_t i = 0; i < count; ++i) {
+            work(i);
+            if (finished)
+                finished(i);
+        }
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<std::size_t> completed;
+    completed.reserve(count);
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned t = 0; t < threads; ++t) {
+            workers.emplace_back([&] {
+                for (std::size_t i = next++; i < count; i = next++) {
+                    work(i);
+                    {
+                        std::lock_guard lock(mutex);
+                        completed.push_back(i);
+                    }
+                    wake.notify_one();
+                }
+            });
+        }
+        for (std::size_t reported = 0; reported < count;) {
+            std::vector<std::size_t> fresh;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return completed.size() > reported; });
+                fresh.assign(completed.begin() + std::ptrdiff_t(reported), completed.end());
+            }
+            if (finished)
+                for (std::size_t i : fresh)
+                    finished(i);
+            reported += fresh.size();
+        }
+    }
+}
+
+}  // namespace
+
 void GraphicsStore::decodeJobs(std::vector<Job>& jobs, const std::string& caption, int total,
                                const GraphicsProgress& progress) const
 {
     const bool report = !caption.empty() && progress;
     int done = 0;
-    auto finished = [&](const Job& job) {
-        if (report && !job.holders.empty()) {
-            done += int(job.holders.size());
-            progress(caption, done, total);
-        }
-    };
-    auto decode = [](Job& job) {
-        PictureReadResult read = readPicture(job.file);
-        job.status = read.status;
-        if (read.status == PictureReadStatus::Ok)
-            job.picture = storePicture(read.image);
-    };
-
-    const unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8u);
-    if (jobs.size() < 4 || threads < 2) {
-        for (Job& job : jobs) {
-            decode(job);
-            finished(job);
-        }
-        return;
-    }
-
-    // Workers take the next job from a shared counter and each writes only its own job, so the
-    // pictures do not depend on the timing; progress is reported here, on the calling thread.
-    std::atomic<std::size_t> next{0};
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::vector<std::size_t> completed;
-    completed.reserve(jobs.size());
-    std::vector<std::jthread> workers;
-    for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back([&] {
-            for (std::size_t i = next++; i < jobs.size(); i = next++) {
-                decode(jobs[i]);
-                {
-                    std::lock_guard lock(mutex);
-                    completed.push_back(i);
-                }
-                wake.notify_one();
+    runOnEveryCore(
+        jobs.size(),
+        [&](std::size_t i) {
+            Job& job = jobs[i];
+            PictureReadResult read = readPicture(job.file);
+            job.status = read.status;
+            if (read.status == PictureReadStatus::Ok)
+                job.picture = storePicture(read.image);
+        },
+        [&](std::size_t i) {
+            if (report && !jobs[i].holders.empty()) {
+                done += int(jobs[i].holders.size());
+                progress(caption, done, total);
             }
         });
-    }
-    for (std::size_t reported = 0; reported < jobs.size();) {
-        std::vector<std::size_t> fresh;
-        {
-            std::unique_lock lock(mutex);
-            wake.wait(lock, [&] { return completed.size() > reported; });
-            fresh.assign(completed.begin() + std::ptrdiff_t(reported), completed.end());
-        }
-        for (std::size_t i : fresh)
-            finished(jobs[i]);
-        reported += fresh.size();
-    }
+}
+
+void GraphicsStore::decodeAllOf(std::vector<std::shared_ptr<Decode>> decodes,
+                                const std::function<void(int)>& finished) const
+{
+    std::sort(decodes.begin(), decodes.end());
+    decodes.erase(std::unique(decodes.begin(), decodes.end()), decodes.end());
+    runOnEveryCore(
+        decodes.size(), [&](std::size_t i) { decodes[i]->run(); },
+        [&](std::size_t i) {
+            if (finished)
+                finished(int(i));
+        });
 }
 
 GraphicsLoadReport GraphicsStore::LoadNewGraphics(const std::string& caption, PaletteTables& tables,
                                                   const GraphicsProgress& progress)
 {
+    stopBackground();
     GraphicsLoadReport result;
     refreshMissingPicture();
 
@@ -234,8 +318,8 @@ GraphicsLoadReport GraphicsStore::LoadNewGraphics(const std::string& caption, Pa
     const std::optional<fs::path> paletteFolder = folders.folder(palettesFolder(), tables.CurrentPalette);
 
     // Which file each holder gets; holders of the same file share one decode.
-    std::vector<Job> jobs;
-    std::map<fs::path, std::size_t> jobOf;
+    std::map<fs::path, std::shared_ptr<Decode>> decodeOf;
+    std::vector<std::tuple<int, int, std::shared_ptr<Decode>>> filed;
     std::vector<std::pair<int, int>> missingHolders;
     auto addHolder = [&](int group, int number, const std::string& folder, const std::string& name) {
         const auto file = paletteFolder ? folders.file(*paletteFolder, folder, trimmedRight(name)) : std::nullopt;
@@ -243,10 +327,10 @@ GraphicsLoadReport GraphicsStore::LoadNewGraphics(const std::string& caption, Pa
             missingHolders.emplace_back(group, number);
             return;
         }
-        auto [it, added] = jobOf.emplace(*file, jobs.size());
-        if (added)
-            jobs.push_back(Job{*file, {}, {}, PictureReadStatus::Missing, QImage()});
-        jobs[it->second].holders.emplace_back(group, number);
+        auto& decode = decodeOf[*file];
+        if (!decode)
+            decode = std::make_shared<Decode>(*file);
+        filed.emplace_back(group, number, decode);
     };
 
     tables.UseSpan = 0;
@@ -271,11 +355,14 @@ GraphicsLoadReport GraphicsStore::LoadNewGraphics(const std::string& caption, Pa
     }
     tables.UseSpan += 10;
 
-    // The side edge lists come from the base palette when this one builds on it.
+    // The side edge lists come from the base palette when this one builds on it; they are few and
+    // every redraw needs them, so they are decoded now.
     const bool keepSides = sideCount(SideFamily::Cliff) == 6 && tables.PaletteType != PaletteKind::Standalone;
     if (!keepSides) {
         for (auto& family : m_sides)
             family.fill(QImage());
+        std::vector<Job> jobs;
+        std::map<fs::path, std::size_t> jobOf;
         for (int f = 0; f < 3; ++f) {
             for (int side = 1; side <= 6; ++side) {
                 const auto file = paletteFolder ? folders.file(*paletteFolder, SideFolders[std::size_t(f)],
@@ -289,38 +376,36 @@ GraphicsLoadReport GraphicsStore::LoadNewGraphics(const std::string& caption, Pa
                 jobs[it->second].sides.emplace_back(f, side);
             }
         }
+        decodeJobs(jobs, {}, 0, {});
+        for (const Job& job : jobs)
+            if (job.status == PictureReadStatus::Ok)
+                for (const auto& [family, side] : job.sides)
+                    m_sides[std::size_t(family)][std::size_t(side)] = job.picture;
     }
 
-    int total = int(missingHolders.size());
-    for (const Job& job : jobs)
-        total += int(job.holders.size());
-    if (!caption.empty() && progress && !missingHolders.empty())
-        progress(caption, int(missingHolders.size()), total);
-
-    decodeJobs(jobs, caption, total, progress);
-
-    auto holder = [this](int group, int number) -> QImage& {
+    auto holder = [this](int group, int number) -> Holder& {
         auto& holders = m_holders[std::size_t(group)];
         if (int(holders.size()) <= number)
             holders.resize(std::size_t(number) + 1);
         return holders[std::size_t(number)];
     };
     for (const auto& [group, number] : missingHolders)
-        holder(group, number) = m_missing;
-    result.missing = int(missingHolders.size());
-    for (Job& job : jobs) {
-        for (const auto& [group, number] : job.holders) {
-            QImage& h = holder(group, number);
-            if (job.status == PictureReadStatus::Ok) {
-                h = job.picture;
-                ++result.pictures;
-            } else {
-                ++result.undecodable;  // the holder keeps what it had
-            }
-        }
-        if (job.status == PictureReadStatus::Ok)
-            for (const auto& [family, side] : job.sides)
-                m_sides[std::size_t(family)][std::size_t(side)] = job.picture;
+        holder(group, number) = Holder{m_missing, nullptr, nullptr};
+    m_missingHolders = int(missingHolders.size());
+    result.missing = m_missingHolders;
+    for (auto& [group, number, decode] : filed) {
+        Holder& h = holder(group, number);
+        // What the holder had stays for the case that the new file does not decode: as a picture
+        // when it is decoded already, otherwise as its own file (without a fallback of its own, so
+        // that palette switches cannot pile up old pictures).
+        std::shared_ptr<const Holder> previous;
+        if (!h.decode)
+            previous = h.image.isNull() ? nullptr : std::make_shared<const Holder>(Holder{h.image, nullptr, nullptr});
+        else if (h.decode->decoded())
+            previous = std::make_shared<const Holder>(Holder{h.resolve(), nullptr, nullptr});
+        else
+            previous = std::make_shared<const Holder>(Holder{QImage(), h.decode, nullptr});
+        h = Holder{QImage(), decode, std::move(previous)};
     }
 
     // Every array ends at LayerLimit of its group.
@@ -330,7 +415,132 @@ GraphicsLoadReport GraphicsStore::LoadNewGraphics(const std::string& caption, Pa
             continue;
         m_holders[gi].resize(std::size_t(std::max(0, tables.LayerLimit[gi])) + 1);
     }
+
+    const int total = int(missingHolders.size() + filed.size());
+    const bool report = !caption.empty() && progress;
+    if (m_lazy) {
+        // Only the files were found: the pictures are decoded when first drawn.
+        result.pictures = int(filed.size());
+        if (report)
+            progress(caption, total, total);
+        return result;
+    }
+
+    // Decode now, on every core, reporting progress by holder.
+    if (report && !missingHolders.empty())
+        progress(caption, int(missingHolders.size()), total);
+    std::vector<std::shared_ptr<Decode>> decodes;
+    std::map<Decode*, int> holdersOf;
+    for (const auto& [group, number, decode] : filed)
+        if (holdersOf[decode.get()]++ == 0)
+            decodes.push_back(decode);
+    int done = int(missingHolders.size());
+    decodeAllOf(decodes, [&](int i) {
+        done += holdersOf[decodes[std::size_t(i)].get()];
+        if (report)
+            progress(caption, done, total);
+    });
+    for (const auto& [group, number, decode] : filed) {
+        if (decode->status == PictureReadStatus::Ok)
+            ++result.pictures;
+        else
+            ++result.undecodable;  // the holder keeps what it had
+    }
     return result;
+}
+
+void GraphicsStore::prefetch(const MapModel& map) const
+{
+    std::vector<std::shared_ptr<Decode>> decodes;
+    for (int col = GridFirstColumn; col <= GridLastColumn; ++col)
+        for (int row = GridFirstRow; row <= GridLastRow; ++row) {
+            const HexCell& cell = map.Grid(col, row);
+            for (int layer = 0; layer <= 8; ++layer) {
+                const int value = layerValue(cell, layer);
+                if (value <= 0)
+                    continue;
+                const auto& holders = m_holders[std::size_t(groupOfLayer(layer))];
+                if (value < int(holders.size())) {
+                    const Holder& h = holders[std::size_t(value)];
+                    if (h.decode && !h.decode->decoded())
+                        decodes.push_back(h.decode);
+                }
+            }
+        }
+    decodeAllOf(std::move(decodes), {});
+}
+
+void GraphicsStore::prefetchHolders(int group, const std::vector<int>& numbers) const
+{
+    if (group < 0 || group >= GroupCountMax)
+        return;
+    const auto& holders = m_holders[std::size_t(group)];
+    std::vector<std::shared_ptr<Decode>> decodes;
+    for (int n : numbers)
+        if (n > 0 && n < int(holders.size()) && holders[std::size_t(n)].decode &&
+            !holders[std::size_t(n)].decode->decoded())
+            decodes.push_back(holders[std::size_t(n)].decode);
+    decodeAllOf(std::move(decodes), {});
+}
+
+GraphicsLoadReport GraphicsStore::decodeAll(const std::string& caption, const GraphicsProgress& progress) const
+{
+    std::vector<std::shared_ptr<Decode>> decodes;
+    std::map<Decode*, int> holdersOf;
+    int total = m_missingHolders, done = m_missingHolders;
+    for (const auto& holders : m_holders)
+        for (std::size_t n = 1; n < holders.size(); ++n)
+            if (const auto& decode = holders[n].decode) {
+                ++total;
+                if (decode->decoded())
+                    ++done;
+                else if (holdersOf[decode.get()]++ == 0)
+                    decodes.push_back(decode);
+            }
+    const bool report = !caption.empty() && progress;
+    decodeAllOf(decodes, [&](int i) {
+        done += holdersOf[decodes[std::size_t(i)].get()];
+        if (report)
+            progress(caption, done, total);
+    });
+    GraphicsLoadReport result;
+    result.missing = m_missingHolders;
+    for (const auto& holders : m_holders)
+        for (std::size_t n = 1; n < holders.size(); ++n)
+            if (const auto& decode = holders[n].decode)
+                ++(decode->status == PictureReadStatus::Ok ? result.pictures : result.undecodable);
+    return result;
+}
+
+void GraphicsStore::decodeInBackground()
+{
+    stopBackground();
+    std::vector<std::shared_ptr<Decode>> decodes;
+    for (const auto& holders : m_holders)
+        for (std::size_t n = 1; n < holders.size(); ++n)
+            if (holders[n].decode && !holders[n].decode->decoded())
+                decodes.push_back(holders[n].decode);
+    if (decodes.empty())
+        return;
+    // The thread owns its list of files: it never touches the holders, which a load may replace
+    // only after stopping it.
+    m_decoder = std::jthread([decodes = std::move(decodes)](std::stop_token stop) {
+        for (const auto& decode : decodes) {
+            if (stop.stop_requested())
+                return;
+            decode->run();
+        }
+    });
+}
+
+int GraphicsStore::pendingPictures() const
+{
+    int pending = 0;
+    for (const auto& holders : m_holders)
+        for (std::size_t n = 1; n < holders.size(); ++n)
+            if (holders[n].decode && !holders[n].decode->decoded())
+                ++pending;
+    return pending;
 }
 
 std::function<void(const std::string&)> GraphicsStore::graphicsLoader(PaletteTables& tables, GraphicsProgress progress)
@@ -345,7 +555,7 @@ const QImage* GraphicsStore::picture(int group, int number) const
     if (group < 0 || group >= GroupCountMax || number < 0)
         return nullptr;
     const auto& holders = m_holders[std::size_t(group)];
-    return number < int(holders.size()) ? &holders[std::size_t(number)] : nullptr;
+    return number < int(holders.size()) ? &holders[std::size_t(number)].resolve() : nullptr;
 }
 
 int GraphicsStore::lastHolder(int group) const

@@ -8,7 +8,11 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tavelin {
@@ -38,10 +42,23 @@ struct GraphicsLoadReport {
 // path slot). Element 0 always exists; the others are created when a palette is loaded and
 // destroyed when a palette with fewer graphics is loaded, so every array ends at LayerLimit of its
 // group.
+//
+// In lazy mode a load only finds the file of every holder; a picture is decoded the first time it
+// is asked for (holders of one file share one decode), so that a command drawing one map decodes
+// only the pictures that map uses. `prefetch` decodes what a map uses on every core first, and
+// `decodeInBackground` decodes the rest on a thread of its own while the window is already shown.
+// Lazy or not, a holder ends up with the same picture.
 class GraphicsStore {
 public:
     // programFolder holds "na.gif", "Palettes/", "Backgrounds/" and "Add-Ons/".
     explicit GraphicsStore(std::filesystem::path programFolder);
+    ~GraphicsStore();
+    GraphicsStore(const GraphicsStore&) = delete;
+    GraphicsStore& operator=(const GraphicsStore&) = delete;
+
+    // Lazy mode (off by default): loads leave the decoding to the first use.
+    void setLazy(bool lazy) { m_lazy = lazy; }
+    bool lazy() const { return m_lazy; }
 
     const std::filesystem::path& programFolder() const { return m_programFolder; }
     std::filesystem::path palettesFolder() const { return m_programFolder / "Palettes"; }
@@ -60,8 +77,24 @@ public:
                                                                    GraphicsProgress progress = {});
 
     // The picture of graphic (or path slot) `number` of a group: nullptr when there is no such
-    // holder; a null image when the holder exists but holds no picture.
+    // holder; a null image when the holder exists but holds no picture. Decodes a picture not yet
+    // decoded; safe to call from several threads at once.
     const QImage* picture(int group, int number) const;
+
+    // Decodes, on every core, the pictures of every graphic the map's hexes use and that are not
+    // decoded yet.
+    void prefetch(const MapModel& map) const;
+    // Decodes, on every core, the pictures of these holders of a group not decoded yet (a tool's
+    // buttons, before they are painted).
+    void prefetchHolders(int group, const std::vector<int>& numbers) const;
+    // Decodes every picture not decoded yet, on every core, with progress by holder; the report
+    // counts every holder of the palette loaded last.
+    GraphicsLoadReport decodeAll(const std::string& caption = {}, const GraphicsProgress& progress = {}) const;
+    // Decodes every picture not decoded yet on one thread of its own; a load or the end of the
+    // store stops it first.
+    void decodeInBackground();
+    // How many holders still wait for their picture to be decoded.
+    int pendingPictures() const;
     // The highest holder number of a group (0 when only element 0 exists).
     int lastHolder(int group) const;
 
@@ -104,17 +137,25 @@ public:
 
 private:
     struct Job;
+    struct Decode;
+    struct Holder;
     void decodeJobs(std::vector<Job>& jobs, const std::string& caption, int total,
                     const GraphicsProgress& progress) const;
+    void decodeAllOf(std::vector<std::shared_ptr<Decode>> decodes, const std::function<void(int)>& finished) const;
+    void stopBackground();
     void refreshMissingPicture();
+    GraphicsLoadReport countHolders() const;
 
     std::filesystem::path m_programFolder;
-    std::array<std::vector<QImage>, GroupCountMax> m_holders;
+    bool m_lazy = false;
+    std::array<std::vector<Holder>, GroupCountMax> m_holders;
+    int m_missingHolders = 0;  // holders of the last load given the missing-graphic picture
     std::array<std::array<QImage, 7>, 3> m_sides;  // [family][side 1..6]
     QImage m_missing;
     std::vector<QImage> m_addOns;  // add-on n at n - 1
     QImage m_background;
     QImage m_largeLogo, m_smallLogo, m_wallButton;
+    std::jthread m_decoder;  // decodeInBackground's thread, last so that it goes first
 };
 
 // A picture turned into the store's form: key colour made transparent, premultiplied alpha.

@@ -7,7 +7,85 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <gif_lib.h>
+
+#include <cstring>
+#include <optional>
+
 namespace tavelin {
+
+namespace {
+
+// Reads GIF data from a byte buffer for giflib.
+struct GifSource {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 0;
+};
+
+int readGifBytes(GifFileType* gif, GifByteType* into, int wanted)
+{
+    auto* source = static_cast<GifSource*>(gif->UserData);
+    const std::size_t n = std::min<std::size_t>(std::size_t(std::max(0, wanted)), source->size - source->at);
+    std::memcpy(into, source->data + source->at, n);
+    source->at += n;
+    return int(n);
+}
+
+// The common palette picture -- one opaque frame filling the whole GIF, not interlaced, no
+// transparent index -- decoded with giflib straight into ARGB32: several times quicker than Qt's
+// reader, and the same pixels. Anything else is left to Qt's reader (nothing returned).
+std::optional<QImage> readPlainGif(const Bytes& bytes)
+{
+    if (bytes.size() < 6 || std::memcmp(bytes.data(), "GIF8", 4) != 0)
+        return std::nullopt;
+    GifSource source{bytes.data(), bytes.size()};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, readGifBytes, &error);
+    if (!gif)
+        return std::nullopt;
+    std::optional<QImage> result;
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1) {
+        const SavedImage& frame = gif->SavedImages[0];
+        const GifImageDesc& desc = frame.ImageDesc;
+        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        bool transparent = false;
+        for (int e = 0; e < frame.ExtensionBlockCount; ++e) {
+            GraphicsControlBlock control;
+            if (frame.ExtensionBlocks[e].Function == GRAPHICS_EXT_FUNC_CODE &&
+                DGifExtensionToGCB(frame.ExtensionBlocks[e].ByteCount, frame.ExtensionBlocks[e].Bytes, &control) ==
+                    GIF_OK &&
+                control.TransparentColor != NO_TRANSPARENT_COLOR)
+                transparent = true;
+        }
+        const bool plain = map && !transparent && !desc.Interlace && desc.Left == 0 && desc.Top == 0 &&
+                           desc.Width == gif->SWidth && desc.Height == gif->SHeight && desc.Width > 0 &&
+                           desc.Height > 0 && frame.RasterBits;
+        if (plain) {
+            QRgb colours[256];
+            for (int i = 0; i < 256; ++i) {
+                const GifColorType c = map->Colors[i < map->ColorCount ? i : 0];
+                colours[i] = qRgb(c.Red, c.Green, c.Blue);
+            }
+            QImage image(desc.Width, desc.Height, QImage::Format_ARGB32);
+            bool inRange = !image.isNull();
+            for (int y = 0; inRange && y < desc.Height; ++y) {
+                const GifByteType* in = frame.RasterBits + std::size_t(y) * std::size_t(desc.Width);
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < desc.Width; ++x) {
+                    inRange = inRange && in[x] < map->ColorCount;
+                    line[x] = colours[in[x]];
+                }
+            }
+            if (inRange)
+                result = std::move(image);
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return result;
+}
+
+}  // namespace
 
 PictureReadResult readPicture(const std::filesystem::path& file)
 {
@@ -15,6 +93,11 @@ PictureReadResult readPicture(const std::filesystem::path& file)
     Bytes bytes;
     if (!fileExists(file) || !readWholeFile(file, bytes)) {
         result.status = PictureReadStatus::Missing;
+        return result;
+    }
+    if (std::optional<QImage> gif = readPlainGif(bytes)) {
+        result.status = PictureReadStatus::Ok;
+        result.image = std::move(*gif);
         return result;
     }
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));

@@ -7,13 +7,25 @@ QImage keyColourToAlpha(const QImage& picture)
     if (picture.isNull())
         return {};
     QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    // Palette pictures are opaque but for the key colour: for them the premultiplied form is the
+    // picture itself with the key colour cleared, done in one pass. A picture with pixels of its
+    // own partly transparent is premultiplied by Qt afterwards.
+    bool translucent = false;
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (isKeyColour(line[x]))
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = line[x];
+            if (isKeyColour(pixel))
                 line[x] = 0;
+            else if (qAlpha(pixel) != 255)
+                translucent = true;
+        }
     }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (translucent)
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 } // namespace tavelin

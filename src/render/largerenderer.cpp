@@ -50,6 +50,7 @@ QImage LargeRenderer::renderLargeMap(QRect window, int reduction, const LargeMap
 void LargeRenderer::drawLargeMap(QImage& canvas, const LargeWindow& window, const LargeMapOptions& options)
 {
     const MapModel& map = m_sources.map;
+    m_sources.store.prefetch(map);
     DrawBackground(canvas, map.Properties, m_sources.store.background(), window);
 
     QPainter painter(&canvas);

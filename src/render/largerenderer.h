@@ -50,6 +50,9 @@ public:
 
     void clearCache() { m_cache.clear(); }
 
+    // The map, palette and pictures it draws, for a second renderer of the same map.
+    const RenderSources& sources() const { return m_sources; }
+
 private:
     void drawAddOns(QPainter& painter, const LargeWindow& window);
 

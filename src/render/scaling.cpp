@@ -8,30 +8,95 @@ namespace tavelin {
 
 namespace {
 
-// The source pixels under one target pixel and the length each contributes. Lengths are counted in
-// units of 1 / (target size) source pixels, so that every boundary is an integer: target pixel i
-// covers [i x source, (i + 1) x source) and source pixel j covers [j x target, (j + 1) x target).
-// The lengths of one target pixel add up to the source size.
-struct Span {
-    int first = 0;
+// The source pixels under each target pixel and the length each contributes, flattened. Lengths
+// are counted in units of 1 / (target size) source pixels, so that every boundary is an integer:
+// target pixel i covers [i x source, (i + 1) x source) and source pixel j covers
+// [j x target, (j + 1) x target). The lengths of one target pixel add up to the source size.
+struct Spans {
+    std::vector<int> first;           // first source pixel of target pixel i
+    std::vector<int> begin;           // lengths of target pixel i are lengths[begin[i] .. begin[i + 1])
     std::vector<std::uint32_t> lengths;
 };
 
-std::vector<Span> spans(int source, int target)
+Spans spans(int source, int target)
 {
-    std::vector<Span> result(static_cast<std::size_t>(target));
+    Spans result;
+    result.first.resize(std::size_t(target));
+    result.begin.resize(std::size_t(target) + 1);
+    result.lengths.reserve(std::size_t(source) + std::size_t(target));
     for (int i = 0; i < target; ++i) {
         const long long from = (long long)i * source, to = (long long)(i + 1) * source;
-        Span& span = result[std::size_t(i)];
-        span.first = int(from / target);
+        const int first = int(from / target);
         const int last = int((to - 1) / target);
-        for (int j = span.first; j <= last; ++j) {
+        result.first[std::size_t(i)] = first;
+        result.begin[std::size_t(i)] = int(result.lengths.size());
+        for (int j = first; j <= last; ++j) {
             const long long a = std::max(from, (long long)j * target);
             const long long b = std::min(to, (long long)(j + 1) * target);
-            span.lengths.push_back(std::uint32_t(b - a));
+            result.lengths.push_back(std::uint32_t(b - a));
         }
     }
+    result.begin[std::size_t(target)] = int(result.lengths.size());
     return result;
+}
+
+// Weighted sums of one direction never exceed 255 x the source size, and of both (with the rounding
+// half added) 256 x the source area: 32-bit sums are exact up to this area, 64-bit ones beyond.
+constexpr std::uint64_t Exact32BitArea = 0xFFFFFFFFull / 256;
+
+template <typename Sum>
+void scaleInto(const QImage& source, QImage& result, const Spans& across, const Spans& down)
+{
+    const int sw = source.width(), sh = source.height();
+    const int tw = result.width(), th = result.height();
+    const std::size_t rowLength = std::size_t(tw) * 4;
+
+    // Across: each source row becomes tw sums per channel (weighted by length, not yet divided),
+    // kept as a, r, g, b in a row of 4 x tw.
+    std::vector<std::uint32_t> rows(std::size_t(sh) * rowLength);
+    for (int y = 0; y < sh; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        std::uint32_t* out = rows.data() + std::size_t(y) * rowLength;
+        for (int i = 0; i < tw; ++i) {
+            const QRgb* in = line + across.first[std::size_t(i)];
+            const std::uint32_t* w = across.lengths.data() + across.begin[std::size_t(i)];
+            const int count = across.begin[std::size_t(i) + 1] - across.begin[std::size_t(i)];
+            std::uint32_t a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < count; ++k) {
+                const QRgb p = in[k];
+                a += w[k] * (p >> 24);
+                r += w[k] * ((p >> 16) & 0xFF);
+                g += w[k] * ((p >> 8) & 0xFF);
+                b += w[k] * (p & 0xFF);
+            }
+            out[4 * i] = a;
+            out[4 * i + 1] = r;
+            out[4 * i + 2] = g;
+            out[4 * i + 3] = b;
+        }
+    }
+
+    // Down: weighted sums of whole rows, then one rounding division by the whole area.
+    const Sum area = Sum(sw) * Sum(sh);
+    const Sum half = area / 2;
+    std::vector<Sum> sums(rowLength);
+    for (int y = 0; y < th; ++y) {
+        std::fill(sums.begin(), sums.end(), Sum(0));
+        const int first = down.first[std::size_t(y)];
+        const int begin = down.begin[std::size_t(y)], end = down.begin[std::size_t(y) + 1];
+        for (int k = begin; k < end; ++k) {
+            const Sum w = down.lengths[std::size_t(k)];
+            const std::uint32_t* in = rows.data() + std::size_t(first + (k - begin)) * rowLength;
+            for (std::size_t j = 0; j < rowLength; ++j)
+                sums[j] += w * in[j];
+        }
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int i = 0; i < tw; ++i) {
+            const Sum* s = sums.data() + 4 * i;
+            const auto v = [&](int c) { return std::uint32_t((s[c] + half) / area); };
+            line[i] = (v(0) << 24) | (v(1) << 16) | (v(2) << 8) | v(3);
+        }
+    }
 }
 
 }  // namespace
@@ -46,55 +111,15 @@ QImage scalePicture(const QImage& picture, QSize size)
     if (source.size() == size)
         return source;
 
-    const int sw = source.width(), sh = source.height();
-    const int tw = size.width(), th = size.height();
-    const std::vector<Span> across = spans(sw, tw);
-    const std::vector<Span> down = spans(sh, th);
-
-    // Across: each source row becomes tw sums (weighted by length, not yet divided by sw).
-    std::vector<std::uint32_t> rows(std::size_t(sh) * std::size_t(tw) * 4);
-    for (int y = 0; y < sh; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        std::uint32_t* out = rows.data() + std::size_t(y) * std::size_t(tw) * 4;
-        for (int i = 0; i < tw; ++i) {
-            const Span& span = across[std::size_t(i)];
-            std::uint32_t a = 0, r = 0, g = 0, b = 0;
-            for (std::size_t k = 0; k < span.lengths.size(); ++k) {
-                const QRgb p = line[span.first + int(k)];
-                const std::uint32_t w = span.lengths[k];
-                a += w * qAlpha(p);
-                r += w * qRed(p);
-                g += w * qGreen(p);
-                b += w * qBlue(p);
-            }
-            out[4 * i] = a;
-            out[4 * i + 1] = r;
-            out[4 * i + 2] = g;
-            out[4 * i + 3] = b;
-        }
-    }
-
-    // Down: weighted sums of those rows, then one rounding division by the whole area.
     QImage result(size, QImage::Format_ARGB32_Premultiplied);
-    const std::uint64_t area = std::uint64_t(sw) * std::uint64_t(sh);
-    for (int y = 0; y < th; ++y) {
-        const Span& span = down[std::size_t(y)];
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int i = 0; i < tw; ++i) {
-            std::uint64_t sum[4] = {0, 0, 0, 0};
-            for (std::size_t k = 0; k < span.lengths.size(); ++k) {
-                const std::uint32_t* in =
-                    rows.data() + (std::size_t(span.first) + k) * std::size_t(tw) * 4 + 4 * std::size_t(i);
-                const std::uint64_t w = span.lengths[k];
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += w * in[c];
-            }
-            int v[4];
-            for (int c = 0; c < 4; ++c)
-                v[c] = int((sum[c] + area / 2) / area);
-            line[i] = qRgba(v[1], v[2], v[3], v[0]);
-        }
-    }
+    if (result.isNull())
+        return {};
+    const Spans across = spans(source.width(), size.width());
+    const Spans down = spans(source.height(), size.height());
+    if (std::uint64_t(source.width()) * std::uint64_t(source.height()) <= Exact32BitArea)
+        scaleInto<std::uint32_t>(source, result, across, down);
+    else
+        scaleInto<std::uint64_t>(source, result, across, down);
     return result;
 }
 

@@ -53,6 +53,7 @@ void ScreenRenderer::UpdateMapSeq()
 {
     if (m_background.size() != m_view.size)
         CopyBitmap();
+    m_sources.store.prefetch(m_sources.map);
     m_image = m_background;
     {
         QPainter painter(&m_image);

@@ -3,10 +3,13 @@
 #include "platform/hexpicture.h"
 #include "platform/imagefiles.h"
 #include "platform/keycolour.h"
+#include "model/binaryio.h"
+#include "model/filesystem.h"
 #include "support/tempfolder.h"
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,32 @@ TEST(Pictures, MissingAndUndecodableAreToldApart)
     EXPECT_NE(writePicture(folder / "missing" / "p.png", image, "PNG"), "");
 }
 
+// GIF pictures of the palettes take a quicker decoder than Qt's: a picture must read exactly as Qt
+// reads it, whatever its size and colours, and a damaged file must still be told apart.
+TEST(PictureFiles, GifsReadAsQtReadsThem)
+{
+    test::TempFolder folder;
+    QRandomGenerator random(42);
+    for (const QSize size : {QSize(287, 287), QSize(1, 1), QSize(37, 5), QSize(3, 200)}) {
+        QImage picture(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.setPixel(x, y, random.bounded(4) == 0 ? KeyColour : (0xFF000000u | random.generate()));
+        const std::filesystem::path file = folder / "p.gif";
+        ASSERT_EQ(writeGif(file, picture), "");
+        QImageReader qt(QString::fromStdString(file.string()));
+        const QImage expected = qt.read().convertToFormat(QImage::Format_ARGB32);
+        const PictureReadResult read = readPicture(file);
+        ASSERT_EQ(read.status, PictureReadStatus::Ok);
+        EXPECT_EQ(read.image, expected) << size.width() << "x" << size.height();
+    }
+    Bytes bytes;
+    ASSERT_TRUE(readWholeFile(folder / "p.gif", bytes));
+    bytes.resize(20);
+    ASSERT_EQ(writeFileAtomically(folder / "cut.gif", bytes), "");
+    EXPECT_EQ(readPicture(folder / "cut.gif").status, PictureReadStatus::Undecodable);
+}
+
 TEST(KeyColour, BecomesTransparentOnce)
 {
     QImage image(3, 1, QImage::Format_ARGB32);
@@ -166,6 +195,24 @@ TEST(KeyColour, BecomesTransparentOnce)
     EXPECT_EQ(alpha.pixel(1, 0), qRgb(254, 0, 255));
     EXPECT_EQ(qAlpha(alpha.pixel(2, 0)), 0);
     EXPECT_TRUE(keyColourToAlpha(QImage()).isNull());
+}
+
+// Opaque pictures take a quicker way than pictures with translucent pixels of their own; both must
+// give exactly Qt's premultiplied form with the key colour cleared, and leave the source alone.
+TEST(KeyColour, GivesQtsPremultipliedFormForOpaqueAndTranslucentPictures)
+{
+    for (const int alpha : {255, 200, 0}) {
+        QImage image(4, 2, QImage::Format_ARGB32);
+        image.fill(qRgb(10, 200, 30));
+        image.setPixel(1, 0, KeyColour);
+        image.setPixel(2, 1, qRgba(90, 180, 250, alpha));
+        QImage expected = image.copy();
+        expected.setPixel(1, 0, 0);
+        expected = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage before = image.copy();
+        EXPECT_EQ(keyColourToAlpha(image), expected) << alpha;
+        EXPECT_EQ(image, before) << "the source picture is not changed";
+    }
 }
 
 } // namespace
