@@ -42,10 +42,12 @@ struct ShownDialog {
     // Lets the tree load every folder on the way to the start folder and sort what it loaded.
     void settle() const
     {
+        // The model lists folders on a thread of its own, slowly on a busy machine: the tree has
+        // settled only after a whole second without a folder loaded.
         QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
-        for (int quiet = 0; quiet < 3;) {
+        for (int quiet = 0; quiet < 4;) {
             const qsizetype before = loaded.count();
-            QTest::qWait(150);
+            QTest::qWait(250);
             quiet = loaded.count() == before ? quiet + 1 : 0;
         }
     }
