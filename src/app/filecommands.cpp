@@ -135,6 +135,12 @@ bool FileCommands::readMapFile(const fs::path& file)
     m_shell.redrawWholeMap(true);
     m_shell.updateCaption();
     state.map.MapDirty = false;
+    if (result.damaged) {
+        // What was read is shown, but a Save must not replace the damaged file with it unasked:
+        // the map has no file of its own until the user names one.
+        state.CurrentMapPath.clear();
+        state.map.MapDirty = true;
+    }
     state.map.UndoPending = false;
     state.undo.reset(state.map, state.palette);
     m_shell.updateUndoItems();

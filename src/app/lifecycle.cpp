@@ -62,6 +62,25 @@ fs::path commandLineFileOf(const QString& commandLine)
 
 }  // namespace
 
+QRect restoredWindowRect(const WindowPlacement& stored, bool hasRectangle, const QRect& available)
+{
+    if (!hasRectangle) {
+        // A first start: most of the screen, centred.
+        const QSize size(available.width() * 9 / 10, available.height() * 9 / 10);
+        return QRect(available.x() + (available.width() - size.width()) / 2,
+                     available.y() + (available.height() - size.height()) / 2, size.width(), size.height());
+    }
+    // Sizes from the settings file are bounded by the screen before anything is allocated for them,
+    // and the window's top edge, where its title bar is, stays on the screen.
+    const auto pixels = [](Long twips) { return twips / TwipsPerPixel; };
+    const int width = int(std::clamp<Long>(pixels(stored.ScreenWidth), std::min(320, available.width()), available.width()));
+    const int height =
+        int(std::clamp<Long>(pixels(stored.ScreenHeight), std::min(240, available.height()), available.height()));
+    const int left = int(std::clamp<Long>(pixels(stored.ScreenLeft), available.left(), available.right() + 1 - width));
+    const int top = int(std::clamp<Long>(pixels(stored.ScreenTop), available.top(), available.bottom() + 1 - height));
+    return QRect(left, top, width, height);
+}
+
 StartUpResult MainWindow::startUp(const QStringList& arguments)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -250,8 +269,12 @@ void MainWindow::placeWindow()
 {
     const WindowPlacement& w = m_state->settings.Window;
     setWindowState(Qt::WindowNoState);
-    move(w.ScreenLeft / TwipsPerPixel, w.ScreenTop / TwipsPerPixel);
-    resize(std::max<int>(w.ScreenWidth / TwipsPerPixel, 320), std::max<int>(w.ScreenHeight / TwipsPerPixel, 240));
+    QRect available(0, 0, 1024, 768);
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        available = primary->availableGeometry();
+    const QRect rect = restoredWindowRect(w, m_state->settings.WindowRectangleStored, available);
+    move(rect.topLeft());
+    resize(rect.size());
     if (w.WindowState == 2)
         showMaximized();
     else

@@ -1,7 +1,9 @@
 // tavelin: the designer. Builds the application and the main window and hands over the command line.
 
 #include "app/mainwindow.h"
+#include "app/terminationrequests.h"
 #include "model/programinfo.h"
+#include "model/terminationsignals.h"
 
 #include <QApplication>
 
@@ -37,11 +39,15 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // Held back before Qt starts any thread, so that SIGTERM and Ctrl-C reach the close request.
+    tavelin::TerminationSignals heldSignals;
     QApplication application(argc, argv);
     tavelin::MainWindow window;
     switch (window.startUp(QApplication::arguments().mid(1))) {
-    case tavelin::StartUpResult::Running:
+    case tavelin::StartUpResult::Running: {
+        tavelin::TerminationRequests termination(heldSignals, window);
         return application.exec();
+    }
     case tavelin::StartUpResult::HandedOff:
         return 0;
     case tavelin::StartUpResult::Failed:

@@ -55,6 +55,13 @@ enum class StartUpResult {
     Failed,     // not installed properly: the messages were shown
 };
 
+struct WindowPlacement;
+
+// The main window's restored rectangle in pixels on the available screen area: the stored one
+// (twips) kept within the area, its top edge and title bar on screen; with no stored rectangle (a
+// first start) most of the area, centred.
+QRect restoredWindowRect(const WindowPlacement& stored, bool hasRectangle, const QRect& available);
+
 // The designer's main window: the tool panel on the left, the map in the middle, the graphic box on
 // the right, the status bar with the panels "Info" and "Hex", and the menu bar. It owns the state of
 // the designer and the edit session, hands mouse and button events to the session, shows what the

@@ -1,5 +1,6 @@
 #include "app/singleinstance.h"
 
+#include "app/handoffmessage.h"
 #include "app/qtconvert.h"
 
 #include <QCryptographicHash>
@@ -7,30 +8,56 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavelin {
 
 namespace {
 
-// A message is the magic, the length of the UTF-8 path (4 bytes, most significant first) and the path.
-constexpr char Magic[4] = {'K', 'M', 'A', 'P'};
-constexpr int HeaderBytes = 8;
 constexpr int ConnectionTimeoutMs = 5000;
 
-QString runtimeFolder()
+// A folder only this user can reach: exists as a real folder (not a link), owned by the user, with
+// no rights for anyone else.
+bool isPrivateFolder(const QByteArray& folder)
 {
-    // XDG_RUNTIME_DIR is private to the user (mode 0700); Qt falls back to a private folder of its own.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    struct stat status {};
+    return ::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+           (status.st_mode & 077) == 0;
 }
+
+}  // namespace
+
+QString privateRuntimeFolder()
+{
+    // XDG_RUNTIME_DIR is private to the user when the session sets it up.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+        return QString::fromLocal8Bit(runtime);
+    // Otherwise a folder of our own in the user's cache folder, where no other user can create
+    // anything first; it is made private if it is not, and refused if it is not ours.
+    QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !cache.startsWith('/')) {
+        const QByteArray home = qgetenv("HOME");
+        if (home.isEmpty())
+            return {};
+        cache = home + "/.cache";
+    }
+    const QByteArray folder = cache + "/korvane-map";
+    std::error_code ec;
+    std::filesystem::create_directories(folder.toStdString(), ec);
+    struct stat status {};
+    if (::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid())
+        ::chmod(folder.constData(), 0700);
+    return isPrivateFolder(folder) ? QString::fromLocal8Bit(folder) : QString();
+}
+
+namespace {
 
 QString folderKey(const std::filesystem::path& programFolder)
 {
@@ -59,9 +86,12 @@ bool peerIsSameUser(const QLocalSocket& socket)
 
 SingleInstance::SingleInstance(const std::filesystem::path& programFolder, QObject* parent) : QObject(parent)
 {
-    const QString base = runtimeFolder() + "/korvane-map-" + folderKey(programFolder);
-    m_serverName = base + ".socket";
-    m_lockPath = base + ".lock";
+    const QString folder = privateRuntimeFolder();
+    if (!folder.isEmpty()) {
+        const QString base = folder + "/korvane-map-" + folderKey(programFolder);
+        m_serverName = base + ".socket";
+        m_lockPath = base + ".lock";
+    }
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
 }
 
@@ -69,6 +99,8 @@ SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Role SingleInstance::claim()
 {
+    if (m_lockPath.isEmpty())
+        return Role::Running;  // no private folder for the lock and the socket: run alone
     m_lock = std::make_unique<QLockFile>(m_lockPath);
     // The lock is stale only when the copy that took it is gone, never because it is old.
     m_lock->setStaleLockTime(0);
@@ -103,21 +135,18 @@ void SingleInstance::acceptConnections()
 
 void SingleInstance::readMessage(QLocalSocket* socket)
 {
-    if (socket->bytesAvailable() < HeaderBytes)
-        return;
-    const QByteArray header = socket->peek(HeaderBytes);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(header.constData());
-    const quint32 length = (quint32(bytes[4]) << 24) | (quint32(bytes[5]) << 16) | (quint32(bytes[6]) << 8) | bytes[7];
-    if (header.left(4) != QByteArray(Magic, 4) || length > quint32(MaxPathBytes)) {
+    const QByteArray received = socket->peek(std::min<qint64>(socket->bytesAvailable(), MaxPathBytes + 8));
+    const HandOffMessage message =
+        parseHandOffMessage(std::string_view(received.constData(), std::size_t(received.size())), MaxPathBytes);
+    if (message.status == HandOffStatus::Bad) {
         socket->abort();
         return;
     }
-    if (socket->bytesAvailable() < HeaderBytes + qint64(length))
+    if (message.status == HandOffStatus::Incomplete)
         return;
-    socket->read(HeaderBytes);
-    const QByteArray path = socket->read(length);
+    socket->read(qint64(message.length));
     socket->disconnectFromServer();
-    emit pathReceived(QString::fromUtf8(path));
+    emit pathReceived(QString::fromStdString(message.path));
 }
 
 bool SingleInstance::sendPath(const QString& serverName, const QString& path, int timeoutMs)
@@ -125,10 +154,8 @@ bool SingleInstance::sendPath(const QString& serverName, const QString& path, in
     const QByteArray utf8Path = path.toUtf8();
     if (utf8Path.size() > MaxPathBytes)
         return false;
-    QByteArray message(Magic, 4);
-    const quint32 length = quint32(utf8Path.size());
-    message.append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
-    message.append(utf8Path);
+    const std::string encoded = encodeHandOffMessage(utf8Path.toStdString());
+    const QByteArray message(encoded.data(), qsizetype(encoded.size()));
 
     QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
@@ -140,6 +167,9 @@ bool SingleInstance::sendPath(const QString& serverName, const QString& path, in
             return false;
         QThread::msleep(50);  // the running copy may be between taking its lock and listening
     }
+    // The path goes only to a copy run by this user.
+    if (!peerIsSameUser(socket))
+        return false;
     socket.write(message);
     const bool written = socket.waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 1)));
     socket.disconnectFromServer();

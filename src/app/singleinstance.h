@@ -15,8 +15,9 @@ namespace tavelin {
 // One running designer per user and program folder (two copies would share the undo snapshots and
 // work files of the folder). The first copy takes a lock file and listens on a local socket in the
 // user's runtime folder; a later launch finds the lock taken, sends its command line -- the map to
-// open -- to the running copy and ends. Only the same user's processes can reach the socket, and the
-// running copy checks the peer's user id of every connection before it reads a byte.
+// open -- to the running copy and ends. Only the same user's processes can reach the socket; the
+// running copy checks the peer's user id of every connection before it reads a byte, and a launch
+// checks the listening peer's before it sends its path.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +54,11 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
 };
+
+// The folder of the lock file and the socket: $XDG_RUNTIME_DIR when it is private to the user, else
+// the user's cache folder's "korvane-map" (made mode 0700); empty when neither is private to the
+// user, and the designer then runs without a hand-off.
+QString privateRuntimeFolder();
 
 // True when the process at the other end of a connected local socket runs as this user.
 bool peerIsSameUser(const QLocalSocket& socket);

@@ -35,6 +35,8 @@ struct CliContext {
     StderrMessages messages;
     PaletteTables palette;
     MapModel map;
+    // --force: a damaged map file is used as far as it could be read instead of stopping the command.
+    bool force = false;
 
     // Resolves the program folder (--home, $TAVELIN_HOME, ...) and reads the two standard
     // palettes' index files as the designer's start-up does. False (with the messages shown) when

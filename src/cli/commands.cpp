@@ -112,7 +112,7 @@ constexpr CliCommand Commands[] = {
 };
 
 constexpr std::string_view Program = "tavelin-cli";
-constexpr std::string_view Synopsis = "tavelin-cli [--home DIR] COMMAND [ARGS]";
+constexpr std::string_view Synopsis = "tavelin-cli [--home DIR] [--force] COMMAND [ARGS]";
 constexpr std::string_view HelpColumn = "                           ";  // where the help texts start
 constexpr std::size_t LineWidth = 94;
 
@@ -125,6 +125,8 @@ constexpr std::string_view Options =
     "  --home DIR               the program folder (settings, Palettes/, Backgrounds/, Add-Ons/);\n"
     "                           default: $TAVELIN_HOME, else the folder of this program when it holds\n"
     "                           Palettes/, else $XDG_DATA_HOME/korvane-map\n"
+    "  --force                  go on with what could be read from a damaged map file (without\n"
+    "                           it a damaged map stops the command: exit 2)\n"
     "  --help                   this text; COMMAND --help shows that command's usage\n"
     "  --version                the program version\n"
     "\n"
@@ -251,6 +253,7 @@ int runCli(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string home;
+    bool force = false;
     while (!args.empty() && args[0].rfind("-", 0) == 0) {
         if (args[0] == "--help" || args[0] == "-h") {
             printHelp(std::cout);
@@ -265,6 +268,11 @@ int runCli(int argc, char** argv)
                 return wrongUsage("--home needs a folder", std::string(Synopsis), "--help");
             home = args[1];
             args.erase(args.begin(), args.begin() + 2);
+            continue;
+        }
+        if (args[0] == "--force") {
+            force = true;
+            args.erase(args.begin());
             continue;
         }
         if (args[0].rfind("--home=", 0) == 0) {
@@ -312,6 +320,7 @@ int runCli(int argc, char** argv)
     }
 
     CliContext context;
+    context.force = force;
     if (!context.start(home))
         return ExitFile;
     const int status = command->run(context, rest);

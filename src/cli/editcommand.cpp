@@ -14,6 +14,7 @@
 #include "model/clearing.h"
 #include "model/filesystem.h"
 #include "model/palettetables.h"
+#include "model/scratchfolder.h"
 #include "model/settings.h"
 #include "model/undostore.h"
 #include "palette/paletteindex.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <system_error>
@@ -39,29 +41,21 @@ public:
     std::string InputBox(std::string_view, std::string_view, std::string_view) override { return answer; }
 };
 
-// Undo snapshots of a script live in a private folder of their own, never in the program folder
-// where a running designer keeps its snapshots; it is removed when the command ends.
-class SnapshotFolder {
+// The designer's messages, passed on to stderr; a script remembers whether its answer was refused.
+class ScriptMessages final : public MessageSink {
 public:
-    SnapshotFolder()
+    explicit ScriptMessages(MessageSink& out) : m_out(out) {}
+    void showMessage(MessageIcon icon, std::string_view title, std::string_view text) override
     {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "korvane-edit-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
+        if (title == "Incorrect Input")
+            refused = std::string(text);
+        m_out.showMessage(icon, title, text);
     }
-    ~SnapshotFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
-    }
-    SnapshotFolder(const SnapshotFolder&) = delete;
-    SnapshotFolder& operator=(const SnapshotFolder&) = delete;
-    const fs::path& path() const { return m_path; }
+    void beep() override { m_out.beep(); }
+    std::string refused;
 
 private:
-    fs::path m_path;
+    MessageSink& m_out;
 };
 
 struct EditArgs {
@@ -124,21 +118,26 @@ class ScriptRunner {
 public:
     ScriptRunner(CliContext& context, UndoStore& undo, RandomSource& random)
         : m_context(context), m_undo(undo),
-          m_session(context.map, context.palette, undo, random, m_view, context.messages, m_input)
+          m_messages(context.messages),
+          m_session(context.map, context.palette, undo, random, m_view, m_messages, m_input)
     {
     }
 
-    // Runs the commands in order; false (with the reason) at the first one that cannot be done.
-    bool run(const std::vector<ScriptCommand>& commands, std::string& error, int& errorLine)
+    // Runs the script's commands in order as they are read; false (with the reason and its line) at
+    // the first line that cannot be parsed and the first command that cannot be done.
+    bool run(ScriptStream& script, std::string& error, int& errorLine)
     {
         m_session.start();
-        for (const ScriptCommand& cmd : commands) {
-            if (!runOne(cmd, error)) {
-                errorLine = cmd.line;
+        ScriptCommand cmd;
+        for (;;) {
+            const ScriptLine kind = script.next(cmd, error);
+            if (kind == ScriptLine::Empty)
+                return true;
+            if (kind == ScriptLine::Error || !runOne(cmd, error)) {
+                errorLine = script.line();
                 return false;
             }
         }
-        return true;
     }
 
 private:
@@ -225,7 +224,13 @@ private:
             if (m_session.CurrentTool() != tool)
                 m_session.toolClick(tool);
             m_input.answer = cmd.text;
+            m_messages.refused.clear();
             m_session.graphicRightPress(cmd.number);
+            // A value the designer refuses stops the script like any other error.
+            if (!m_messages.refused.empty()) {
+                error = "\"" + cmd.text + "\" is not a valid value: " + m_messages.refused;
+                return false;
+            }
             break;
         }
         case ScriptOp::Random: {
@@ -355,6 +360,7 @@ private:
     UndoStore& m_undo;
     NoRedraw m_view;
     ScriptInput m_input;
+    ScriptMessages m_messages;
     EditSession m_session;
     std::optional<ProgramWideProperties> m_wide;
     bool m_wideChanged = false;
@@ -369,24 +375,24 @@ int runEdit(CliContext& context, const std::vector<std::string>& args)
     if (!parseEditArgs(args, parsed, reason))
         return usageError(reason);
 
-    Bytes scriptBytes;
-    if (!readWholeFile(parsed.script, scriptBytes)) {
+    // The script is read as it runs: its length costs no memory.
+    std::ifstream scriptFile;
+    if (fileExists(parsed.script))
+        scriptFile.open(parsed.script, std::ios::binary);
+    if (!scriptFile.is_open()) {
         std::cerr << "tavelin-cli: The file " << parsed.script << " does not exist.\n";
         return ExitFile;
     }
-    const ScriptParseResult script =
-        parseEditScript(std::string_view(reinterpret_cast<const char*>(scriptBytes.data()), scriptBytes.size()));
-    if (!script.ok()) {
-        std::cerr << "tavelin-cli: " << parsed.script << ":" << script.errorLine << ": " << script.error << "\n";
-        return ExitUsage;
-    }
+    ScriptStream script(scriptFile);
 
     MapReadResult read;
     const int opened = parsed.in == "new" ? newMapForCli(context, parsed.palette) : openMapForCli(context, parsed.in, read);
     if (opened != ExitOk)
         return opened;
 
-    SnapshotFolder snapshots;
+    // Undo snapshots of a script live in a private folder of their own, never in the program folder
+    // where a running designer keeps its snapshots.
+    ScratchFolder snapshots("korvane-edit-");
     if (snapshots.path().empty()) {
         std::cerr << "tavelin-cli: no temporary folder for the undo snapshots\n";
         return ExitFile;
@@ -397,7 +403,7 @@ int runEdit(CliContext& context, const std::vector<std::string>& args)
     ScriptRunner runner(context, undo, random);
     std::string error;
     int errorLine = 0;
-    if (!runner.run(script.commands, error, errorLine)) {
+    if (!runner.run(script, error, errorLine)) {
         std::cerr << "tavelin-cli: " << parsed.script << ":" << errorLine << ": " << error << "\n";
         return ExitUsage;
     }

@@ -26,7 +26,13 @@ int openMapForCli(CliContext& context, const fs::path& file, MapReadResult& resu
         return context.loadPalette(name, context.palette.StandardBase);
     };
     result = readMap(file, context.map, context.palette, read);
-    return result.status == MapReadStatus::Ok ? ExitOk : ExitFile;
+    if (result.status != MapReadStatus::Ok)
+        return ExitFile;
+    if (result.damaged && !context.force) {
+        std::cerr << "tavelin-cli: nothing was done; --force goes on with what could be read\n";
+        return ExitFile;
+    }
+    return ExitOk;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "cli/mappictures.h"
 #include "model/filesystem.h"
 #include "model/mapfile.h"
+#include "model/scratchfolder.h"
 #include "model/settings.h"
 #include "output/imageexport.h"
 #include "output/multimap.h"
@@ -84,31 +85,6 @@ void applyRenderSettings(const CliContext& context, ImageExportOptions& options)
     options.BaseElevNum = render.BaseElevNum;
 }
 
-// Scratch space of one command: the multi-map image keeps its "open map" here, never in
-// the program folder, where a running designer keeps its own. Removed when the command ends.
-class WorkFolder {
-public:
-    WorkFolder()
-    {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "korvane-multi-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~WorkFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 // "ul=MAP[:flip][:mirror]": the slot and its marks; the marks are read from the end of the path.
 bool parseSlot(const std::string& arg, MultiMapSlots& matrix, std::string& reason)
 {
@@ -156,6 +132,19 @@ bool checkMapFile(CliContext& context, const fs::path& file)
         context.messages.showMessage(MessageIcon::Information, "Wrong File Type",
                                      "The file " + file.filename().string() + " is not a Korvane Tavelin data file." +
                                          TwoLineBreaks + "Please check and try again.");
+        return false;
+    }
+    // A damaged map is found before anything is drawn; the real read reports the rest.
+    MapModel probe;
+    PaletteTables tables = context.palette;
+    MapReadContext quiet;
+    quiet.appFolder = context.appFolder;
+    quiet.palettesFolder = context.palettesFolder;
+    if (!context.force && readMap(file, probe, tables, quiet).damaged) {
+        std::error_code ec;
+        context.messages.showMessage(MessageIcon::Warning, "Damaged Map File",
+                                     damagedMapMessage(file.filename().string(), fs::file_size(file, ec)));
+        std::cerr << "tavelin-cli: nothing was done; --force goes on with what could be read\n";
         return false;
     }
     return true;
@@ -272,7 +261,9 @@ int runMulti(CliContext& context, const std::vector<std::string>& args)
         if (!first)
             first = &slot;
     }
-    WorkFolder work;
+    // The multi-map image keeps its "open map" here, never in the program folder, where a running
+    // designer keeps its own.
+    ScratchFolder work("korvane-multi-");
     if (work.path().empty()) {
         std::cerr << "tavelin-cli: no temporary folder to keep the open map in\n";
         return ExitFile;

@@ -1,6 +1,7 @@
 #include "editing/addons.h"
 
 #include "model/mapmodel.h"
+#include "model/maprecords.h"
 #include "model/numbers.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ void applyAddOnValues(AddOnRecord& record, const AddOnValues& values)
     record.ImageHeight = toField(values.ImageHeight);
     record.ScaleX = float(values.Mirror ? -values.ScaleX : values.ScaleX);
     record.ScaleY = float(values.Flip ? -values.ScaleY : values.ScaleY);
+    clampAddOnScale(record);  // no larger than the map can show
     record.OffsetHoriz = float(values.OffsetHoriz);
     record.OffsetVert = float(values.OffsetVert);
     record.LockAspect = values.LockAspect ? 1 : 0;

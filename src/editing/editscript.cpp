@@ -367,36 +367,40 @@ bool parseLine(const std::vector<std::string>& tokens, ScriptCommand& cmd, std::
 
 }  // namespace
 
+ScriptLine parseEditScriptLine(std::string_view line, int lineNumber, ScriptCommand& command, std::string& error)
+{
+    // A script saved by an editor that marks UTF-8 begins with the byte-order mark.
+    if (lineNumber == 1 && line.substr(0, 3) == "\xEF\xBB\xBF")
+        line.remove_prefix(3);
+    const Tokens tokens = tokenize(line);
+    if (tokens.unterminatedQuote) {
+        error = "a quoted text is not closed";
+        return ScriptLine::Error;
+    }
+    if (tokens.items.empty())
+        return ScriptLine::Empty;
+    command = ScriptCommand{};
+    command.line = lineNumber;
+    return parseLine(tokens.items, command, error) ? ScriptLine::Command : ScriptLine::Error;
+}
+
 ScriptParseResult parseEditScript(std::string_view script)
 {
     ScriptParseResult result;
     int lineNumber = 0;
     std::size_t at = 0;
-    while (at <= script.size()) {
+    while (at < script.size() || (at == 0 && script.empty())) {
         const std::size_t end = std::min(script.find('\n', at), script.size());
-        const std::string_view line = script.substr(at, end - at);
-        at = end + 1;
         ++lineNumber;
-        const Tokens tokens = tokenize(line);
-        if (tokens.unterminatedQuote) {
-            result.errorLine = lineNumber;
-            result.error = "a quoted text is not closed";
-            return result;
-        }
-        if (tokens.items.empty()) {
-            if (end == script.size())
-                break;
-            continue;
-        }
         ScriptCommand cmd;
-        cmd.line = lineNumber;
-        if (!parseLine(tokens.items, cmd, result.error)) {
+        const ScriptLine kind = parseEditScriptLine(script.substr(at, end - at), lineNumber, cmd, result.error);
+        if (kind == ScriptLine::Error) {
             result.errorLine = lineNumber;
             return result;
         }
-        result.commands.push_back(std::move(cmd));
-        if (end == script.size())
-            break;
+        if (kind == ScriptLine::Command)
+            result.commands.push_back(std::move(cmd));
+        at = end + 1;
     }
     return result;
 }
@@ -436,6 +440,33 @@ void applyMapPropertyCommand(const ScriptCommand& cmd, MapProperties& p, Program
         wide.HexLOSType = value(0);
         wide.HexLOSSize = value(1);
         wide.WhiteLOSSize = value(2);
+    }
+}
+
+ScriptStream::ScriptStream(std::istream& in) : m_in(in) {}
+
+ScriptLine ScriptStream::next(ScriptCommand& command, std::string& error)
+{
+    for (;;) {
+        std::string line;
+        bool sawEnd = true;
+        for (int c; (c = m_in.get()) != std::char_traits<char>::eof();) {
+            sawEnd = false;
+            if (c == '\n')
+                break;
+            if (line.size() >= MaxScriptLineBytes) {
+                ++m_line;
+                error = "the line is longer than " + std::to_string(MaxScriptLineBytes) + " characters";
+                return ScriptLine::Error;
+            }
+            line.push_back(char(c));
+        }
+        if (sawEnd)
+            return ScriptLine::Empty;  // the end of the script
+        ++m_line;
+        const ScriptLine kind = parseEditScriptLine(line, m_line, command, error);
+        if (kind != ScriptLine::Empty)
+            return kind;
     }
 }
 

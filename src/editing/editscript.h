@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,29 @@ struct ProgramWideProperties;
 // and the program-wide ones, which maps do not store:
 //   los none|dot|cross [size 3..15] [whitedot 3..15] | baseelevation -999..9999
 void applyMapPropertyCommand(const ScriptCommand& command, MapProperties& properties, ProgramWideProperties& wide);
+
+enum class ScriptLine { Command, Empty, Error };
+
+// Parses one line (1-based number; a UTF-8 byte-order mark at the start of line 1 is passed over):
+// a command, an empty or comment line, or an error with its reason.
+ScriptLine parseEditScriptLine(std::string_view line, int lineNumber, ScriptCommand& command, std::string& error);
+
+// The longest line a script may have.
+inline constexpr std::size_t MaxScriptLineBytes = 64 * 1024;
+
+// Reads a script line by line, so that a script of any length takes the memory of one line.
+class ScriptStream {
+public:
+    explicit ScriptStream(std::istream& in);
+    // The next command (Command), the end of the script (Empty), or a line that cannot be parsed
+    // (Error, with the reason; line() is its number).
+    ScriptLine next(ScriptCommand& command, std::string& error);
+    int line() const { return m_line; }
+
+private:
+    std::istream& m_in;
+    int m_line = 0;
+};
 
 // Parses a whole script; stops at the first line that cannot be parsed. `#` starts a comment; a
 // token may be written in double quotes to hold blanks ("" is an empty answer, as Cancel).

@@ -4,13 +4,8 @@
 #include "numbers.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tavelin {
 
@@ -164,48 +159,6 @@ bool readWholeFile(const std::filesystem::path& file, Bytes& out, std::uintmax_t
     in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size));
     out.resize(std::size_t(in.gcount()));
     return true;
-}
-
-std::string writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
-{
-    namespace fs = std::filesystem;
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::random_device seed;
-    const fs::path temporary =
-        folder / ("." + file.filename().string() + ".tmp" + std::to_string(seed() % 1000000u));
-
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return std::string("cannot create ") + temporary.string() + ": " + std::strerror(errno);
-
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const std::string reason = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return "cannot write " + file.string() + ": " + reason;
-        }
-        written += std::size_t(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return "cannot write " + file.string() + ": " + reason;
-    }
-    // A replaced file keeps its permissions.
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0)
-        ::chmod(temporary.c_str(), old.st_mode & 07777);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return "cannot replace " + file.string() + ": " + reason;
-    }
-    return {};
 }
 
 } // namespace tavelin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "atomicwrite.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -64,10 +66,5 @@ private:
 
 // The whole file, or nothing when it cannot be read. Files above maxBytes are not read.
 bool readWholeFile(const std::filesystem::path& file, Bytes& out, std::uintmax_t maxBytes = 256u << 20);
-
-// Writes a file without ever losing the previous one: the bytes go to a temporary file in the same
-// folder, are flushed to disk, and the temporary file is renamed over the target. Returns an empty
-// text on success, otherwise the reason.
-std::string writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 } // namespace tavelin

@@ -112,6 +112,8 @@ void readAddOns(ByteReader& in, const std::string& version, MapModel& map, const
             break;  // a record the file does not hold in full is not an add-on
         if (map.addOnCount() >= MaxAddOns)
             continue;  // beyond the list's room: read and dropped
+        if (clampAddOnScale(record))
+            ++result.clampedAddOns;
         const auto image = findFileNoCase(context.appFolder / "Add-Ons", trimmed(record.FileName));
         if (!image) {
             ++result.droppedAddOns;
@@ -120,6 +122,11 @@ void readAddOns(ByteReader& in, const std::string& version, MapModel& map, const
         map.AddOns.push_back(AddOn{std::move(record), true});
         if (context.addOnImageFound)
             context.addOnImageFound(map.addOnCount(), *image);
+    }
+    if (result.clampedAddOns > 0) {
+        show(context, MessageIcon::Information, "Add-Ons Made Smaller",
+             std::to_string(result.clampedAddOns) +
+                 " Add-on graphics were larger than the map can show, and have been made smaller.");
     }
     if (result.droppedAddOns > 0) {
         show(context, MessageIcon::Information, "Graphics Not Available",
@@ -141,6 +148,11 @@ void resetWaterDepth(MapModel& map, const PaletteTables& palette)
 }
 
 } // namespace
+
+std::string damagedMapMessage(const std::string& fileName, std::uintmax_t size)
+{
+    return "The map file " + fileName + " is damaged: it ends after " + std::to_string(size) + " bytes.";
+}
 
 std::string mapVersionOf(std::string header)
 {
@@ -246,6 +258,10 @@ MapReadResult readMapBytes(std::span<const std::uint8_t> bytes, const std::strin
         if (version >= "V0.61")
             setFirstHex(p, in.readShortText());
 
+        if (in.pastEnd()) {
+            result.damaged = true;
+            show(context, MessageIcon::Warning, "Damaged Map File", damagedMapMessage(fileName, bytes.size()));
+        }
         map.LoadingMap = false;
         return result;
     }

@@ -39,11 +39,14 @@ struct MapReadResult {
     std::string paletteName;     // field 9 as stored ("Basic" for files before V0.85)
     Bytes thumbnail;             // the map picture the file carries (empty when none or too large)
     int droppedAddOns = 0;       // add-ons whose image was missing, or beyond the list's room
+    int clampedAddOns = 0;       // add-ons drawn larger than the map can show, made smaller
+    bool damaged = false;        // the file ends before its last field: the map holds what was read
     bool paletteSwitched = false;
 };
 
 // Replaces the map by the file's content, switching to the palette the file names when it is
-// installed. The map is untouched when the file is missing or not a map file.
+// installed. The map is untouched when the file is missing or not a map file. A file that ends
+// early is reported ("Damaged Map File") and read as far as it goes.
 MapReadResult readMap(const std::filesystem::path& file, MapModel& map, PaletteTables& palette,
                       const MapReadContext& context);
 
@@ -74,6 +77,9 @@ MapHeader readMapHeader(const std::filesystem::path& file);
 
 // The palette name stored in a map file's header, or empty when the file is missing or not a map.
 std::string readMapPaletteName(const std::filesystem::path& file);
+
+// "The map file NAME is damaged: it ends after SIZE bytes."
+std::string damagedMapMessage(const std::string& fileName, std::uintmax_t size);
 
 // The version text of a header: five characters from position 6 after every "," became ".".
 std::string mapVersionOf(std::string header);

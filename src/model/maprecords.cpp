@@ -2,6 +2,9 @@
 
 #include "palettetables.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace tavelin {
@@ -229,6 +232,24 @@ void writeAddOnRecord(ByteWriter& out, const AddOnRecord& r, bool shortRecord)
     out.writeInteger(r.MoveModClass);
     out.writeInteger(r.ToHitModClass);
     out.writeFixedText(r.GameRules, AddOnGameRulesWidth);
+}
+
+bool clampAddOnScale(AddOnRecord& record)
+{
+    const auto clamp = [](float& scale, int imageSize) {
+        if (std::isnan(scale)) {
+            scale = 1.0f;
+            return true;
+        }
+        const double largest = MaxAddOnPixels / std::max(1, std::abs(imageSize));
+        if (std::fabs(double(scale)) <= largest)
+            return false;
+        scale = float(std::copysign(largest, double(scale)));
+        return true;
+    };
+    const bool across = clamp(record.ScaleX, record.ImageWidth);
+    const bool down = clamp(record.ScaleY, record.ImageHeight);
+    return across || down;
 }
 
 } // namespace tavelin

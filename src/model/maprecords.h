@@ -27,6 +27,15 @@ void writeHexCellInLayout(ByteWriter& out, const HexCell& cell, HexCellLayout la
 
 // Add-on records: 238 bytes, or 130 bytes (ending after Reserved2) before V0.91.
 AddOnRecord readAddOnRecord(ByteReader& in, bool shortRecord);
+
+// The largest side of an add-on at full resolution, in pixels: twice the full map's height, so that
+// an add-on anchored anywhere on the sheet's border still covers the whole sheet.
+inline constexpr double MaxAddOnPixels = 8192.0;
+
+// Keeps an add-on's drawn size (image size times scale) within MaxAddOnPixels a side by making
+// its scales smaller, keeping their signs; a scale that is not a number becomes 1. True when a
+// scale was changed. The other fields are kept as they are.
+bool clampAddOnScale(AddOnRecord& record);
 void writeAddOnRecord(ByteWriter& out, const AddOnRecord& record, bool shortRecord = false);
 
 } // namespace tavelin

@@ -233,6 +233,9 @@ AppSettings readAppSettings(const IniText& ini, const ScreenInfo& screen,
     readKeys(ini, appKeys(s, machine));
     s.NewMap = readNewMapSettings(ini);
 
+    s.WindowRectangleStored = ini.value("Main", "ScreenWidth") && ini.value("Main", "ScreenHeight");
+    // A delay of hours is as good as none; anything larger would overflow the timer.
+    s.Refresh.Delay = std::isfinite(s.Refresh.Delay) ? std::clamp(s.Refresh.Delay, 0.0f, 3600.0f) : 3.0f;
     s.Zoom.ZoomType = std::clamp<Integer>(s.Zoom.ZoomType, 0, 2);
     s.Zoom.ZoomNumber = std::clamp<Integer>(s.Zoom.ZoomNumber, 3, 10);
     const LineOfSightSizes los = lineOfSightSizes(s.HexLOSType, s.HexLOSSize, s.WhiteLOSSize);

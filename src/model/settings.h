@@ -147,6 +147,7 @@ struct AppSettings {
     Integer TipOfDayNum = 0;
     std::array<std::string, RecentFileCount> RecentFiles;  // most recent first
     WindowPlacement Window;
+    bool WindowRectangleStored = false;  // the file holds ScreenWidth and ScreenHeight
 
     AutoRefreshSettings Refresh;
     ZoomSettings Zoom;

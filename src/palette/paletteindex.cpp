@@ -152,11 +152,11 @@ PaletteReadStatus readPaletteIn(ReadContext& context, const std::string& name, P
 
 // Reads a standard base palette and, unless IndexOnly, loads its pictures while CurrentPalette
 // names it.
-void readBasePalette(ReadContext& context, const char* baseName, const char* caption, PaletteTables& tables,
-                     MapModel& map)
+PaletteReadStatus readBasePalette(ReadContext& context, const char* baseName, const char* caption,
+                                  PaletteTables& tables, MapModel& map)
 {
     if (std::find(context.active.begin(), context.active.end(), lowerAscii(baseName)) != context.active.end())
-        return;
+        return PaletteReadStatus::Ok;
     const std::string previousName = tables.CurrentPalette;
     const PaletteReadStatus status = readPaletteIn(context, baseName, tables, map);
     if (status == PaletteReadStatus::Ok && !context.options.IndexOnly && context.options.loadGraphics) {
@@ -164,6 +164,7 @@ void readBasePalette(ReadContext& context, const char* baseName, const char* cap
         context.options.loadGraphics(caption);
     }
     tables.CurrentPalette = previousName;
+    return status;
 }
 
 void setBase(PaletteTables& tables, int paletteType, int standardBase, const PaletteTables::GroupArray& base)
@@ -203,25 +204,36 @@ PaletteReadStatus readPaletteIn(ReadContext& context, const std::string& name, P
 
     context.active.push_back(lowerAscii(name));
     const PaletteTables::GroupArray none{};
+    // A palette built on a standard palette whose index file is not a palette cannot be read either:
+    // its tables would hold whatever was there. (A missing base is reported and the palette's own
+    // records are read.)
+    PaletteReadStatus base = PaletteReadStatus::Ok;
+    const auto readBase = [&](const char* baseName, const char* caption) {
+        if (base == PaletteReadStatus::Ok &&
+            readBasePalette(context, baseName, caption, tables, map) == PaletteReadStatus::WrongType)
+            base = PaletteReadStatus::WrongType;
+    };
     if (header.find("ADDONIntermed") != std::string::npos) {
         if (context.options.PreviousBase < 1) {
             setBase(tables, PaletteKind::Standalone, 0, none);
-            readBasePalette(context, BasicPaletteName, "Loading Basic Graphics...", tables, map);
+            readBase(BasicPaletteName, "Loading Basic Graphics...");
         }
         setBase(tables, PaletteKind::Standalone, 1, tables.BasicCount);
         if (context.options.PreviousBase != 2)
-            readBasePalette(context, IntermediatePaletteName, "Loading Intermediate Graphics...", tables, map);
+            readBase(IntermediatePaletteName, "Loading Intermediate Graphics...");
         setBase(tables, PaletteKind::BuildsOnIntermediate, 2, tables.IntermediateCount);
     } else if (header.find("ADDON") != std::string::npos) {
         if (tables.StandardBase < 1) {
             setBase(tables, PaletteKind::Standalone, 0, none);
-            readBasePalette(context, BasicPaletteName, "Loading Basic Graphics...", tables, map);
+            readBase(BasicPaletteName, "Loading Basic Graphics...");
         }
         setBase(tables, PaletteKind::BuildsOnBasic, 1, tables.BasicCount);
     } else {
         setBase(tables, PaletteKind::Standalone, 0, none);
     }
     context.active.pop_back();
+    if (base != PaletteReadStatus::Ok)
+        return base;
     // The version after the header's fixed part changes nothing.
 
     tables.PaletteTotal = in.readInteger();
@@ -349,7 +361,9 @@ StandardCountsResult readStandardPaletteCounts(const fs::path& palettesFolder, P
             *standard.missing = true;
             continue;
         }
-        readPalette(palettesFolder, standard.name, tables, map, options);
+        // A standard palette whose index file is not a palette leaves the program without its counts.
+        if (readPalette(palettesFolder, standard.name, tables, map, options) == PaletteReadStatus::WrongType)
+            *standard.missing = true;
     }
     tables.PaletteType = PaletteKind::Standalone;
     tables.StandardBase = 0;

@@ -17,6 +17,8 @@ namespace {
 // Beyond this many scaled pictures the cache starts again: a palette switch or a run of zoom
 // changes would otherwise keep pictures nobody draws any more.
 constexpr std::size_t CacheLimit = 6000;
+// Nor may the pictures take more memory than this: large add-ons would otherwise pile up.
+constexpr qsizetype CacheByteLimit = 192 * 1024 * 1024;
 
 }  // namespace
 
@@ -65,8 +67,6 @@ QImage CompositionCache::compose(const QImage& picture, QSize size, int variant)
     const Key key{picture.cacheKey(), size.width(), size.height(), variant};
     if (auto it = m_items.find(key); it != m_items.end())
         return it->second;
-    if (m_items.size() >= CacheLimit)
-        m_items.clear();
     QImage result;
     if (variant == 0) {
         result = scalePicture(picture, size);
@@ -74,6 +74,11 @@ QImage CompositionCache::compose(const QImage& picture, QSize size, int variant)
         // Variants come from the scaled picture as drawn, so scaling happens once per picture.
         result = variantPicture(compose(picture, size, 0), variant);
     }
+    if (m_items.size() >= CacheLimit || m_bytes + result.sizeInBytes() > CacheByteLimit) {
+        m_items.clear();
+        m_bytes = 0;
+    }
+    m_bytes += result.sizeInBytes();
     return m_items.emplace(key, std::move(result)).first->second;
 }
 
@@ -115,7 +120,7 @@ void composeAddOnFitted(QImage& target, const QImage& picture, const AddOnRecord
         return;
     const double shapeW = record.ImageWidth * std::fabs(record.ScaleX);
     const double shapeH = record.ImageHeight * std::fabs(record.ScaleY);
-    if (shapeW <= 0.0 || shapeH <= 0.0)
+    if (!(shapeW > 0.0) || !(shapeH > 0.0) || !std::isfinite(shapeW) || !std::isfinite(shapeH))
         return;
     const double fit = std::min(box.width() / shapeW, box.height() / shapeH);
     const QSize size(std::max(1, int(std::lround(shapeW * fit))), std::max(1, int(std::lround(shapeH * fit))));

@@ -46,11 +46,16 @@ const QImage& hexMaskPicture();
 
 // Scaled pictures in each variant, made once and then only copied. Keyed by the picture's identity
 // (QImage::cacheKey, which changes whenever a holder gets a new picture), the size and the variant.
+// Beyond a number of pictures or of bytes it starts again.
 class CompositionCache {
 public:
     // The picture scaled to `size` in `variant` (0 as drawn, 1 mirrored, 2 flipped, 3 both).
     QImage compose(const QImage& picture, QSize size, int variant);
-    void clear() { m_items.clear(); }
+    void clear()
+    {
+        m_items.clear();
+        m_bytes = 0;
+    }
     std::size_t size() const { return m_items.size(); }
 
 private:
@@ -60,6 +65,7 @@ private:
         auto operator<=>(const Key&) const = default;
     };
     std::map<Key, QImage> m_items;
+    qsizetype m_bytes = 0;
 };
 
 // Copies a picture onto the target with its transparent (key-coloured) pixels left out.

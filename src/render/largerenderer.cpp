@@ -3,6 +3,7 @@
 #include "model/mapmodel.h"
 #include "model/numbers.h"
 #include "palette/graphicsstore.h"
+#include "render/addondrawing.h"
 #include "render/background.h"
 #include "render/footer.h"
 #include "render/textstyle.h"
@@ -78,21 +79,23 @@ void LargeRenderer::drawAddOns(QPainter& painter, const LargeWindow& window)
 {
     const MapModel& map = m_sources.map;
     const int d = window.reduction;
+    const QRect canvasRect(0, 0, painter.device()->width(), painter.device()->height());
     for (int i = 1; i <= map.addOnCount(); ++i) {
         const QImage* picture = m_sources.store.addOnPicture(i);
         if (!picture)
             continue;
         const AddOnRecord& r = map.AddOns[std::size_t(i) - 1].record;
-        const long long signedWidth = nearest(r.ImageWidth * double(r.ScaleX) / d);
-        const long long signedHeight = nearest(r.ImageHeight * double(r.ScaleY) / d);
+        const double signedWidth = boundedPixels(r.ImageWidth * double(r.ScaleX) / d);
+        const double signedHeight = boundedPixels(r.ImageHeight * double(r.ScaleY) / d);
         const int variant = (signedWidth < 0 ? 1 : 0) | (signedHeight < 0 ? 2 : 0);
-        const QSize size(int(std::llabs(signedWidth)), int(std::llabs(signedHeight)));
+        const QSize size(int(std::fabs(nearest(signedWidth))), int(std::fabs(nearest(signedHeight))));
         if (size.isEmpty())
             continue;
-        const double x = (r.AnchorColumn + 1 + double(r.OffsetHoriz)) * FullColumnStep / d;
-        const double y = (r.AnchorRow + columnShift(r.AnchorColumn) + 0.5 - double(r.OffsetVert)) * FullHexHeight / d;
+        const double x = boundedPixels((r.AnchorColumn + 1 + double(r.OffsetHoriz)) * FullColumnStep / d);
+        const double y = boundedPixels((r.AnchorRow + columnShift(r.AnchorColumn) + 0.5 - double(r.OffsetVert)) *
+                                       FullHexHeight / d);
         const QPoint at(int(nearest(x - size.width() / 2.0 + 0.2)), int(nearest(y - size.height() / 2.0 + 0.2)));
-        painter.drawImage(window.toCanvas(at), m_cache.compose(*picture, size, variant));
+        drawAddOnPicture(painter, m_cache, *picture, QRect(window.toCanvas(at), size), variant, canvasRect);
     }
 }
 

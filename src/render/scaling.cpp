@@ -111,6 +111,10 @@ QImage scalePicture(const QImage& picture, QSize size)
     if (source.size() == size)
         return source;
 
+    // The result and the work in between are allocated here: refuse sizes no drawing needs.
+    if ((long long)source.height() * size.width() > MaxScaledPixels ||
+        (long long)size.width() * size.height() > MaxScaledPixels)
+        return {};
     QImage result(size, QImage::Format_ARGB32_Premultiplied);
     if (result.isNull())
         return {};

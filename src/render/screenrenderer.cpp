@@ -4,6 +4,7 @@
 #include "model/numbers.h"
 #include "model/palettetables.h"
 #include "palette/graphicsstore.h"
+#include "render/addondrawing.h"
 #include "render/textstyle.h"
 
 #include <QPainter>
@@ -107,8 +108,8 @@ void ScreenRenderer::drawAddOns(QPainter& painter)
         if (!addOn.AddOnEnabled || !picture)
             continue;
         const AddOnRecord& r = addOn.record;
-        double width = r.ImageWidth * double(r.ScaleX) / 222.0 * unit;
-        double height = r.ImageHeight * double(r.ScaleY) / 222.0 * unit;
+        double width = boundedPixels(r.ImageWidth * double(r.ScaleX) / 222.0 * unit);
+        double height = boundedPixels(r.ImageHeight * double(r.ScaleY) / 222.0 * unit);
         const int variant = (width < 0 ? 1 : 0) | (height < 0 ? 2 : 0);
         width = std::fabs(width);
         height = std::fabs(height);
@@ -118,9 +119,9 @@ void ScreenRenderer::drawAddOns(QPainter& painter)
         const double x = (r.AnchorColumn + 1 + double(r.OffsetHoriz)) * UnitColumnStep;
         const double y = r.AnchorRow + columnShift(r.AnchorColumn) + 0.5 - double(r.OffsetVert);
         // Both directions use the pixels per unit across, as the add-on's shape is kept.
-        const QPoint at(int(nearest((x + 0.8660254035688773) * unit - width / 2)),
-                        int(nearest((y + 0.5) * unit - height / 2)));
-        painter.drawImage(at, m_cache.compose(*picture, size, variant));
+        const QPoint at(int(nearest(boundedPixels((x + 0.8660254035688773) * unit - width / 2))),
+                        int(nearest(boundedPixels((y + 0.5) * unit - height / 2))));
+        drawAddOnPicture(painter, m_cache, *picture, QRect(at, size), variant, m_image.rect());
     }
 }
 

@@ -52,6 +52,8 @@ private slots:
     void unsavedWorkQuestionBeforeOpen_data();
     void unsavedWorkQuestionBeforeOpen();
     void aFileThatIsNoMapLeavesTheOpenMapAndItsName();
+    void aDamagedMapIsShownButNotSavedOverItself();
+    void aReadOnlyTargetIsRefusedAndKept();
 };
 
 void FileCommandsTest::saveAsThenOpenThroughTheOpenDialog()
@@ -323,6 +325,52 @@ void FileCommandsTest::aFileThatIsNoMapLeavesTheOpenMapAndItsName()
     QCOMPARE(w.windowTitle(), QString("Korvane Map - mine.vrx"));
     QCOMPARE(d->state().CurrentMapPath, (folder.maps() / "mine.vrx").string());
     QCOMPARE(d->state().recent.entry(1), (folder.maps() / "mine.vrx").string());
+}
+
+void FileCommandsTest::aDamagedMapIsShownButNotSavedOverItself()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    paintHexes(w, 0, 1, {{1, 1}});
+    d->prompts.saveNames = {inMaps(folder, "whole.vrx")};
+    w.menu().saveAs->trigger();
+    std::ifstream in(folder.maps() / "whole.vrx", std::ios::binary);
+    const std::string whole(std::istreambuf_iterator<char>(in), {});
+    const std::string half = whole.substr(0, whole.size() - 100);  // the hex cells are all there
+    const auto cut = folder.write("Maps/cut.vrx", half);
+
+    QVERIFY(w.fileCommands().readMapFile(cut));
+    QVERIFY(d->prompts.shown("Damaged Map File"));
+    QCOMPARE(d->prompts.messages.back().text, "The map file cut.vrx is damaged: it ends after " +
+                                                  std::to_string(half.size()) + " bytes.");
+    QCOMPARE(d->map().Grid(1, 1).Terrain, Integer(1));  // what was read is shown
+    QVERIFY(d->map().MapDirty);
+    // Save asks for a name instead of replacing the damaged file.
+    w.menu().save->trigger();
+    QCOMPARE(d->prompts.saveDialogProposals.size(), std::size_t(2));
+    std::ifstream again(cut, std::ios::binary);
+    QCOMPARE(std::string(std::istreambuf_iterator<char>(again), {}), half);
+}
+
+void FileCommandsTest::aReadOnlyTargetIsRefusedAndKept()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    const auto locked = folder.write("Maps/locked.vrx", "old");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    paintHexes(w, 0, 1, {{1, 1}});
+    d->prompts.saveNames = {inMaps(folder, "locked.vrx")};
+    w.menu().saveAs->trigger();
+    QVERIFY(d->prompts.shown("Map Not Saved"));
+    QVERIFY(d->prompts.messages.back().text.find("The file " + locked.string() + " is read-only.") !=
+            std::string::npos);
+    QVERIFY(d->map().MapDirty);
+    std::ifstream in(locked, std::ios::binary);
+    QCOMPARE(std::string(std::istreambuf_iterator<char>(in), {}), std::string("old"));
 }
 
 KORVANE_APP_TEST(FileCommandsTest);

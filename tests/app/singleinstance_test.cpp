@@ -10,6 +10,14 @@
 #include <QLockFile>
 #include <QSignalSpy>
 
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace tavelin::test {
 
 namespace {
@@ -43,6 +51,8 @@ private slots:
     void onlyWellFormedMessagesAreTaken_data();
     void onlyWellFormedMessagesAreTaken();
     void eachProgramFolderHasItsOwnCopy();
+    void withoutARuntimeFolderAPrivateFolderOfOurOwnIsUsed();
+    void aLaunchSendsItsPathOnlyToItsOwnUser();
 };
 
 void SingleInstanceTest::secondLaunchHandsItsMapOver_data()
@@ -182,6 +192,115 @@ void SingleInstanceTest::eachProgramFolderHasItsOwnCopy()
     QVERIFY(first.serverName().startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR")));
     // No copy listening: the hand-off fails within the time given.
     QVERIFY(!SingleInstance::sendPath(first.serverName() + ".none", "/maps/a.vrx", 200));
+}
+
+namespace {
+
+// Sets an environment variable (or removes it, for an empty value) while it lives.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name))
+    {
+        m_had = qEnvironmentVariableIsSet(name);
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvironmentOverride()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had = false;
+};
+
+}  // namespace
+
+// Without XDG_RUNTIME_DIR the lock and the socket go to a folder in the user's own cache folder,
+// which no other user can create first; one that is not private to the user is never used.
+void SingleInstanceTest::withoutARuntimeFolderAPrivateFolderOfOurOwnIsUsed()
+{
+    TempFolder cache;
+    const QString expected = QString::fromStdString((cache / "korvane-map").string());
+    EnvironmentOverride runtime("XDG_RUNTIME_DIR", {});
+    EnvironmentOverride cacheHome("XDG_CACHE_HOME", QByteArray::fromStdString(cache.path().string()));
+    QCOMPARE(privateRuntimeFolder(), expected);
+    QVERIFY((std::filesystem::status(cache / "korvane-map").permissions() & std::filesystem::perms::all) ==
+            std::filesystem::perms::owner_all);
+
+    // Opened up by someone: made private again.
+    std::filesystem::permissions(cache / "korvane-map", std::filesystem::perms::all);
+    QCOMPARE(privateRuntimeFolder(), expected);
+    QVERIFY((std::filesystem::status(cache / "korvane-map").permissions() & std::filesystem::perms::others_all) ==
+            std::filesystem::perms::none);
+
+    // A link in its place is not ours to use: the designer runs alone.
+    std::filesystem::remove(cache / "korvane-map");
+    std::filesystem::create_directories(cache / "elsewhere");
+    std::filesystem::create_directory_symlink(cache / "elsewhere", cache / "korvane-map");
+    QCOMPARE(privateRuntimeFolder(), QString());
+    ProgramFolder folder;
+    SingleInstance alone(folder.path());
+    QCOMPARE(alone.claim(), SingleInstance::Role::Running);
+    QVERIFY(!alone.listening());
+
+    // A runtime folder others can enter is not used either.
+    TempFolder open;
+    std::filesystem::permissions(open.path(), std::filesystem::perms::all);
+    EnvironmentOverride openRuntime("XDG_RUNTIME_DIR", QByteArray::fromStdString(open.path().string()));
+    QCOMPARE(privateRuntimeFolder(), QString());
+}
+
+// A listener run by another user gets nothing: the path is sent only after the peer's user id is
+// checked. (Another user's process can only be made by root.)
+void SingleInstanceTest::aLaunchSendsItsPathOnlyToItsOwnUser()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to run a listener as another user");
+    TempFolder shared;
+    std::filesystem::permissions(shared.path(), std::filesystem::perms::all);
+    const std::string socketPath = (shared / "foreign.socket").string();
+    int ready[2], received[2];
+    QVERIFY(::pipe(ready) == 0 && ::pipe(received) == 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Only system calls from here: the child of a threaded program.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(server, 1) != 0)
+            ::_exit(3);
+        ::chmod(socketPath.c_str(), 0777);
+        ::write(ready[1], "r", 1);
+        const int peer = ::accept(server, nullptr, nullptr);
+        char buffer[256];
+        pollfd wait{peer, POLLIN, 0};
+        ssize_t n = 0;
+        if (::poll(&wait, 1, 1500) > 0)
+            n = ::read(peer, buffer, sizeof buffer);
+        const char got = n > 0 ? 'y' : 'n';
+        ::write(received[1], &got, 1);
+        ::_exit(0);
+    }
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+    QVERIFY(!SingleInstance::sendPath(QString::fromStdString(socketPath), "/home/victim/secret.vrx", 1000));
+    QCOMPARE(::read(received[0], &byte, 1), ssize_t(1));
+    QCOMPARE(byte, 'n');
+    ::waitpid(child, nullptr, 0);
+    for (int fd : {ready[0], ready[1], received[0], received[1]})
+        ::close(fd);
 }
 
 KORVANE_APP_TEST(SingleInstanceTest);

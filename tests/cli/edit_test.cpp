@@ -111,18 +111,47 @@ TEST_F(EditCliTest, ButtonValuesAndTheirMessages)
 {
     const test::ProcessResult r = edit("new", "tool 8\ngraphic 2\npress 3 3\npress 3 4\n"
                                               "levelvalue 2 -4\n"
-                                              "levelvalue 2 +4\n"
                                               "waterdepth 3 0\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("Elevation Changed: 2 hexes with 2 elevation have been changed to -4 elevation."),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("Incorrect Input: You must enter an integer number for a valid Elevation value"),
-              std::string::npos)
-        << r.err;
     const Json map = dump("out.vrx");
     EXPECT_EQ(map["LevelValue"][2].asInt(), -4);
     EXPECT_EQ(map["WaterDepth"][3].asInt(), 0);
+}
+
+// A value the designer would refuse stops the script like any other error.
+TEST_F(EditCliTest, ARefusedButtonValueStopsTheScript)
+{
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    for (const Case& c : {Case{"levelvalue 1 abc", "You must enter an integer number for a valid Elevation value"},
+                          Case{"levelvalue 2 +4", "You must enter an integer number for a valid Elevation value"},
+                          Case{"waterdepth 1 nan", "You must enter an integer positive number for a valid Depth value"}}) {
+        SCOPED_TRACE(c.line);
+        const test::ProcessResult r = edit("new", "tool 8\n" + c.line + "\npress 3 3\n");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("script.txt:2: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(home / "out.vrx"));
+    }
+}
+
+// A script saved with a UTF-8 byte-order mark reads as the same script; a line of any length is
+// refused without taking its length in memory.
+TEST_F(EditCliTest, AByteOrderMarkIsPassedOverAndOverlongLinesRefused)
+{
+    const test::ProcessResult marked = edit("new", "\xEF\xBB\xBFtool 0\ngraphic 1\npress 3 3\n");
+    ASSERT_EQ(marked.status, 0) << marked.err;
+    EXPECT_EQ(field(dump("out.vrx"), 3, 3, "Terrain"), 1);
+
+    const test::ProcessResult longLine = edit("new", "tool 0\n# " + std::string(200000, 'x') + "\n", "long.vrx");
+    EXPECT_EQ(longLine.status, 1);
+    EXPECT_NE(longLine.err.find("script.txt:2: the line is longer than"), std::string::npos) << longLine.err;
+    EXPECT_FALSE(std::filesystem::exists(home / "long.vrx"));
 }
 
 TEST_F(EditCliTest, ALineThatCannotBeParsedStopsEverything)

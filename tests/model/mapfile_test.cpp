@@ -420,20 +420,32 @@ TEST_F(MapFileTest, MissingAndWrongFilesLeaveTheMapAlone)
     EXPECT_FALSE(map.LoadingMap);
 }
 
-TEST_F(MapFileTest, TruncatedFilesReadWhatTheyHold)
+TEST_F(MapFileTest, TruncatedFilesReadWhatTheyHoldAndAreReportedDamaged)
 {
     MapModel map = busyMap(palette);
     folder.write("Add-Ons/a.gif");
     map.AddOns.push_back({addOn("A", "a.gif", 1, 1), true});
     const Bytes full = encodeMap(map, palette, Bytes(100, 1));
     for (std::size_t length : {std::size_t(12), std::size_t(40), std::size_t(200), full.size() / 2, full.size() - 250,
-                               full.size() - 3}) {
+                               full.size() - 3, full.size() - 1}) {
+        SCOPED_TRACE(length);
+        messages.messages.clear();
         const Bytes part(full.begin(), full.begin() + std::ptrdiff_t(length));
         MapModel back = makeMap(palette);
-        EXPECT_EQ(read(part, back).status, MapReadStatus::Ok) << length;
+        const MapReadResult result = read(part, back);
+        EXPECT_EQ(result.status, MapReadStatus::Ok);
+        EXPECT_TRUE(result.damaged);
         EXPECT_FALSE(back.LoadingMap);
         EXPECT_LE(back.addOnCount(), 1);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, "Damaged Map File");
+        EXPECT_EQ(messages.messages[0].text,
+                  "The map file test.vrx is damaged: it ends after " + std::to_string(length) + " bytes.");
     }
+    MapModel whole = makeMap(palette);
+    messages.messages.clear();
+    EXPECT_FALSE(read(full, whole).damaged);
+    EXPECT_TRUE(messages.messages.empty());
     // Half a file: the first half of the cells are there.
     const Bytes half(full.begin(), full.begin() + std::ptrdiff_t(full.size() / 2));
     MapModel back = makeMap(palette);

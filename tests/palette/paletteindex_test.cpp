@@ -467,6 +467,16 @@ TEST_F(PaletteIndexTest, TruncatedFilesReadZerosWhereTheyEnd)
     EXPECT_EQ(loaded.tables->graphic(0, 3), PaletteGraphic{});
 }
 
+// A palette built on a standard palette whose index file is not a palette is not read either: its
+// tables would hold whatever was there.
+TEST_F(PaletteIndexTest, AnUnreadableBasePaletteFailsThePaletteBuiltOnIt)
+{
+    writeStandardPalettes(palettes());
+    writeBytes(indexFile("Basic"), Bytes{});
+    Loaded loaded;
+    EXPECT_EQ(read("Intermediate", loaded), PaletteReadStatus::WrongType);
+}
+
 TEST_F(PaletteIndexTest, GarbageAfterAValidHeaderNeverCrashes)
 {
     std::mt19937 random(1234);
