@@ -243,8 +243,8 @@ TEST_F(CliTest, EachCommandHasItsHelpAndWrongUsageIsShort)
         {{"palette", "dump"},
          "tavelin-cli: palette dump needs one palette NAME",
          "Usage: tavelin-cli [--home DIR] palette dump NAME"},
-        {{"frobnicate"}, "tavelin-cli: unknown command frobnicate", "Usage: tavelin-cli [--home DIR] COMMAND [ARGS]"},
-        {{}, "tavelin-cli: no command given", "Usage: tavelin-cli [--home DIR] COMMAND [ARGS]"},
+        {{"frobnicate"}, "tavelin-cli: unknown command frobnicate", "Usage: tavelin-cli [--home DIR] [--force] COMMAND [ARGS]"},
+        {{}, "tavelin-cli: no command given", "Usage: tavelin-cli [--home DIR] [--force] COMMAND [ARGS]"},
     };
     for (const Case& c : cases) {
         const test::ProcessResult r = cli(c.args);

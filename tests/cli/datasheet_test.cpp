@@ -138,7 +138,7 @@ TEST_F(DatasheetCliTest, PaperSizesAndRefusals)
          2,
          "The file none.vrx does not exist."},
         {{"datasheet", (home / "junk.vrx").string(), "-o", (out / "x.pdf").string()}, 2, "is not a Korvane Tavelin"},
-        {{"datasheet", map.string(), "-o", (out / "no folder/x.pdf").string()}, 2, "tavelin-cli: cannot"},
+        {{"datasheet", map.string(), "-o", (out / "no folder/x.pdf").string()}, 2, "tavelin-cli: Cannot write "},
     };
     for (const Case& c : cases) {
         const test::ProcessResult r = cli(c.args);
