@@ -246,6 +246,49 @@ void BM_LoadAdvancedPalette(benchmark::State& state)
 }
 BENCHMARK(BM_LoadAdvancedPalette)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same load with a warm decoded-picture cache (made by a first load before the timing):
+// argument 0 serves every picture from the mapped cache file (checksums of all pixels checked),
+// argument 1 is the lazy load the designer and the CLI make, which only checks the cache file
+// against one stat per picture file and leaves the pictures to their first use.
+void BM_LoadAdvancedPaletteWarmCache(benchmark::State& state)
+{
+    const bool lazy = state.range(0) != 0;
+    char pattern[] = "/tmp/korvane-bench-cache-XXXXXX";
+    const fs::path cacheFolder = ::mkdtemp(pattern) ? fs::path(pattern) : fs::temp_directory_path();
+    auto load = [&] {
+        SilentMessages messages;
+        PaletteTables palette;
+        MapModel map;
+        GraphicsStore store(ProgramFolder);
+        store.setLazy(lazy);
+        store.setPictureCacheFolder(cacheFolder);
+        PaletteReadOptions options;
+        options.messages = &messages;
+        readPaletteWithGraphics(AdvancedPaletteName, palette, map, store, options, "");
+        return store.pendingPictures();
+    };
+    {
+        GraphicsStore store(ProgramFolder);  // a first load that decodes everything writes the cache
+        store.setPictureCacheFolder(cacheFolder);
+        SilentMessages messages;
+        PaletteTables palette;
+        MapModel map;
+        PaletteReadOptions options;
+        options.messages = &messages;
+        readPaletteWithGraphics(AdvancedPaletteName, palette, map, store, options, "");
+    }
+    const double floor = medianMilliseconds(5, [] {
+        for (const auto& entry : fs::recursive_directory_iterator(ProgramFolder / "Palettes"))
+            benchmark::DoNotOptimize(entry.is_regular_file());
+    });
+    int pending = 0;
+    measure(state, floor, [&] { pending = load(); });
+    state.SetLabel(lazy ? std::to_string(pending) + " pictures left to first use" : "every picture from the cache");
+    std::error_code ignored;
+    fs::remove_all(cacheFolder, ignored);
+}
+BENCHMARK(BM_LoadAdvancedPaletteWarmCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char** argv)

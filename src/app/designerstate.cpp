@@ -1,5 +1,7 @@
 #include "app/designerstate.h"
 
+#include "palette/picturecache.h"
+
 namespace tavelin {
 
 ProgramFolders ProgramFolders::of(const std::filesystem::path& app)
@@ -15,6 +17,8 @@ DesignerState::DesignerState(ProgramFolders programFolders, MessageSink& message
     // The window shows before the palette's pictures are all decoded: each is decoded when first
     // drawn, the rest in the background.
     graphics.setLazy(true);
+    if (pictureCacheSetting(folders.app))
+        graphics.setPictureCacheFolder(pictureCacheFolder());
     lastOpenFolder = folders.maps;
     lastSaveFolder = folders.maps;
 }

@@ -37,6 +37,7 @@ struct CliContext {
     MapModel map;
     // --force: a damaged map file is used as far as it could be read instead of stopping the command.
     bool force = false;
+    bool pictureCache = true;  // false with --no-cache
 
     // Resolves the program folder (--home, $TAVELIN_HOME, ...) and reads the two standard
     // palettes' index files as the designer's start-up does. False (with the messages shown) when

@@ -127,6 +127,8 @@ constexpr std::string_view Options =
     "                           Palettes/, else $XDG_DATA_HOME/korvane-map\n"
     "  --force                  go on with what could be read from a damaged map file (without\n"
     "                           it a damaged map stops the command: exit 2)\n"
+    "  --no-cache               decode every picture from its file, not from the decoded-picture\n"
+    "                           cache ($XDG_CACHE_HOME/korvane-map)\n"
     "  --help                   this text; COMMAND --help shows that command's usage\n"
     "  --version                the program version\n"
     "\n"
@@ -254,6 +256,7 @@ int runCli(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string home;
     bool force = false;
+    bool pictureCache = true;
     while (!args.empty() && args[0].rfind("-", 0) == 0) {
         if (args[0] == "--help" || args[0] == "-h") {
             printHelp(std::cout);
@@ -272,6 +275,11 @@ int runCli(int argc, char** argv)
         }
         if (args[0] == "--force") {
             force = true;
+            args.erase(args.begin());
+            continue;
+        }
+        if (args[0] == "--no-cache") {
+            pictureCache = false;
             args.erase(args.begin());
             continue;
         }
@@ -321,6 +329,7 @@ int runCli(int argc, char** argv)
 
     CliContext context;
     context.force = force;
+    context.pictureCache = pictureCache;
     if (!context.start(home))
         return ExitFile;
     const int status = command->run(context, rest);

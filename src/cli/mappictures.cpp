@@ -5,9 +5,16 @@
 #include "output/thumbnail.h"
 #include "palette/graphicsstore.h"
 #include "palette/paletteindex.h"
+#include "palette/picturecache.h"
 #include "render/largerenderer.h"
 
 namespace tavelin {
+
+void usePictureCache(const CliContext& context, GraphicsStore& store)
+{
+    if (context.pictureCache && pictureCacheSetting(context.appFolder))
+        store.setPictureCacheFolder(pictureCacheFolder());
+}
 
 void loadMapPictures(CliContext& context, GraphicsStore& store)
 {
@@ -16,6 +23,7 @@ void loadMapPictures(CliContext& context, GraphicsStore& store)
     // dropped. Its bases are read again too, so that their pictures are loaded with them.
     // Only the pictures the map uses are decoded, when it is drawn.
     store.setLazy(true);
+    usePictureCache(context, store);
     PaletteTables tables = context.palette;
     tables.StandardBase = 0;
     MapModel scratch;

@@ -274,6 +274,7 @@ int runMulti(CliContext& context, const std::vector<std::string>& args)
     DrawingApplication application;
     GraphicsStore store(context.appFolder);
     store.setLazy(true);  // each map decodes only the pictures it uses, when it is drawn
+    usePictureCache(context, store);
     PaletteReadOptions startup;
     startup.messages = &context.messages;
     if (readPaletteWithGraphics(context.paletteForMap(first->path), context.palette, context.map, store, startup, "") !=

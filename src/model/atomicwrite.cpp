@@ -200,6 +200,12 @@ void removeStaleTemporaries(const fs::path& folder)
 
 std::string writeFileAtomically(const fs::path& file, std::span<const std::uint8_t> bytes)
 {
+    const std::span<const std::uint8_t> parts[] = {bytes};
+    return writeFileAtomically(file, parts);
+}
+
+std::string writeFileAtomically(const fs::path& file, std::span<const std::span<const std::uint8_t>> parts)
+{
     Destination to;
     std::string error;
     if (!resolveDestination(file, to, error))
@@ -245,8 +251,9 @@ std::string writeFileAtomically(const fs::path& file, std::span<const std::uint8
             ::unlinkat(folder.get(), hidden.c_str(), 0);
         return cannotWrite(file, systemReason(code));
     };
-    if (!writeAll(fd.get(), bytes))
-        return fail(errno);
+    for (const auto bytes : parts)
+        if (!writeAll(fd.get(), bytes))
+            return fail(errno);
     // A replaced file keeps its permissions.
     if (to.exists)
         ::fchmod(fd.get(), to.status.st_mode & 07777);

@@ -21,6 +21,10 @@ namespace tavelin {
 // A replaced file keeps its permissions; a hard link to it keeps the old content.
 // Returns an empty text on success, otherwise the reason, naming the file the caller asked for.
 std::string writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+// The same for a file made of several parts written one after the other, so that a large file (a
+// palette's decoded pictures) need not be gathered in memory first.
+std::string writeFileAtomically(const std::filesystem::path& file,
+                                std::span<const std::span<const std::uint8_t>> parts);
 
 // Removes the hidden temporaries ".NAME.tmpNNNNNN" that writes of this program left in the folder
 // when they were killed. A writer holds its temporary locked until it is renamed, so one still

@@ -1,5 +1,7 @@
 #include "palette/graphicsstore.h"
 
+#include "palette/picturecache.h"
+
 #include "model/filesystem.h"
 #include "model/mapmodel.h"
 #include "model/numbers.h"
@@ -102,12 +104,37 @@ struct GraphicsStore::Job {
     QImage picture;
 };
 
+namespace {
+
+// A cached picture as a QImage over the mapped file; the image keeps the mapping alive. Null when
+// the entry has no picture, its pixels are damaged or it is not in the store's form.
+QImage cachedPicture(const std::shared_ptr<const PictureCacheFile>& cache, std::size_t entry)
+{
+    const std::optional<CachePixels> pixels = cache->pixels(entry);
+    if (!pixels || pixels->format != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    auto* keeper = new std::shared_ptr<const PictureCacheFile>(cache);
+    return QImage(
+        pixels->bits, pixels->width, pixels->height, pixels->bytesPerLine, QImage::Format_ARGB32_Premultiplied,
+        [](void* info) { delete static_cast<std::shared_ptr<const PictureCacheFile>*>(info); }, keeper);
+}
+
+}  // namespace
+
 // One picture file, decoded once for every holder that names it, by whichever thread asks first.
 struct GraphicsStore::Decode {
     explicit Decode(fs::path f) : file(std::move(f)) {}
     void run()
     {
         std::call_once(once, [this] {
+            if (cache) {
+                picture = cachedPicture(cache, cacheEntry);
+                if (!picture.isNull()) {
+                    status = PictureReadStatus::Ok;
+                    done.store(true, std::memory_order_release);
+                    return;
+                }
+            }
             PictureReadResult read = readPicture(file);
             status = read.status;
             if (read.status == PictureReadStatus::Ok)
@@ -122,6 +149,18 @@ struct GraphicsStore::Decode {
     std::atomic<bool> done{false};
     PictureReadStatus status = PictureReadStatus::Missing;
     QImage picture;
+    std::shared_ptr<const PictureCacheFile> cache;  // set by the load, before any thread runs it
+    std::size_t cacheEntry = 0;
+};
+
+// The cache file of one palette folder: its sources in name order and their decodes.
+struct GraphicsStore::CacheSlot {
+    fs::path file;
+    std::string key;
+    std::vector<PictureSource> sources;
+    std::vector<std::shared_ptr<Decode>> decodes;
+    std::shared_ptr<const PictureCacheFile> cache;  // the sound cache the pictures come from
+    std::atomic<bool> claimed{false};               // written, or being written
 };
 
 // A holder's picture, or the file it is to be decoded from. A file that does not decode leaves the
@@ -177,6 +216,8 @@ GraphicsStore::GraphicsStore(fs::path programFolder) : m_programFolder(std::move
 GraphicsStore::~GraphicsStore()
 {
     stopBackground();
+    std::lock_guard lock(m_cacheWritersMutex);
+    m_cacheWriters.clear();  // joins them
 }
 
 void GraphicsStore::stopBackground()
@@ -355,6 +396,13 @@ GraphicsLoadReport GraphicsStore::LoadNewGraphics(const std::string& caption, Pa
     }
     tables.UseSpan += 10;
 
+    if (m_cacheFolder && paletteFolder && !decodeOf.empty()) {
+        std::vector<std::shared_ptr<Decode>> decodes;
+        for (const auto& [file, decode] : decodeOf)
+            decodes.push_back(decode);
+        attachCache(*paletteFolder, decodes);
+    }
+
     // The side edge lists come from the base palette when this one builds on it; they are few and
     // every redraw needs them, so they are decoded now.
     const bool keepSides = sideCount(SideFamily::Cliff) == 6 && tables.PaletteType != PaletteKind::Standalone;
@@ -446,7 +494,71 @@ GraphicsLoadReport GraphicsStore::LoadNewGraphics(const std::string& caption, Pa
         else
             ++result.undecodable;  // the holder keeps what it had
     }
+    writeCachesInBackground();
     return result;
+}
+
+void GraphicsStore::attachCache(const fs::path& paletteFolder, const std::vector<std::shared_ptr<Decode>>& decodes)
+{
+    auto slot = std::make_shared<CacheSlot>();
+    std::error_code ec;
+    slot->key = fs::absolute(paletteFolder, ec).lexically_normal().generic_string();
+    slot->file = pictureCacheFileFor(*m_cacheFolder, slot->key);
+    // One stat per picture file: a file that cannot be stat'ed leaves the folder without a cache.
+    for (const auto& decode : decodes) {
+        auto source = statPictureSource(decode->file, decode->file.lexically_relative(paletteFolder).generic_string());
+        if (!source)
+            return;
+        slot->sources.push_back(std::move(*source));
+    }
+    slot->decodes = decodes;
+    slot->cache = PictureCacheFile::open(slot->file, slot->key, slot->sources);
+    if (slot->cache)
+        for (std::size_t i = 0; i < decodes.size(); ++i) {
+            decodes[i]->cache = slot->cache;
+            decodes[i]->cacheEntry = i;
+        }
+    std::erase_if(m_cacheSlots, [&](const auto& other) { return other->file == slot->file; });
+    m_cacheSlots.push_back(std::move(slot));
+}
+
+std::vector<std::shared_ptr<GraphicsStore::CacheSlot>>
+GraphicsStore::cachesToWrite(const std::vector<std::shared_ptr<CacheSlot>>& slots)
+{
+    std::vector<std::shared_ptr<CacheSlot>> due;
+    for (const auto& slot : slots) {
+        if (slot->claimed.load() || (slot->cache && !slot->cache->damaged()))
+            continue;
+        if (std::all_of(slot->decodes.begin(), slot->decodes.end(), [](const auto& d) { return d->decoded(); }) &&
+            !slot->claimed.exchange(true))
+            due.push_back(slot);
+    }
+    return due;
+}
+
+void GraphicsStore::writeCaches(const std::vector<std::shared_ptr<CacheSlot>>& slots)
+{
+    for (const auto& slot : slots) {
+        std::vector<CachePixels> pictures;
+        for (const auto& decode : slot->decodes) {
+            const QImage& p = decode->picture;
+            CachePixels pixels;
+            if (decode->status == PictureReadStatus::Ok && !p.isNull())
+                pixels = {p.constBits(), p.width(), p.height(), int(p.bytesPerLine()), int(p.format())};
+            pictures.push_back(pixels);
+        }
+        // A cache that cannot be written is no loss: the pictures are decoded from their files.
+        (void)writePictureCacheFile(slot->file, slot->key, slot->sources, pictures);
+    }
+}
+
+void GraphicsStore::writeCachesInBackground() const
+{
+    auto due = cachesToWrite(m_cacheSlots);
+    if (due.empty())
+        return;
+    std::lock_guard lock(m_cacheWritersMutex);
+    m_cacheWriters.emplace_back([due = std::move(due)] { writeCaches(due); });
 }
 
 void GraphicsStore::prefetch(const MapModel& map) const
@@ -503,6 +615,7 @@ GraphicsLoadReport GraphicsStore::decodeAll(const std::string& caption, const Gr
         if (report)
             progress(caption, done, total);
     });
+    writeCachesInBackground();
     GraphicsLoadReport result;
     result.missing = m_missingHolders;
     for (const auto& holders : m_holders)
@@ -520,16 +633,19 @@ void GraphicsStore::decodeInBackground()
         for (std::size_t n = 1; n < holders.size(); ++n)
             if (holders[n].decode && !holders[n].decode->decoded())
                 decodes.push_back(holders[n].decode);
-    if (decodes.empty())
+    if (decodes.empty()) {
+        writeCachesInBackground();
         return;
-    // The thread owns its list of files: it never touches the holders, which a load may replace
-    // only after stopping it.
-    m_decoder = std::jthread([decodes = std::move(decodes)](std::stop_token stop) {
+    }
+    // The thread owns its list of files and cache slots: it never touches the holders, which a
+    // load may replace only after stopping it.
+    m_decoder = std::jthread([decodes = std::move(decodes), slots = m_cacheSlots](std::stop_token stop) {
         for (const auto& decode : decodes) {
             if (stop.stop_requested())
                 return;
             decode->run();
         }
+        writeCaches(cachesToWrite(slots));
     });
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -59,6 +60,13 @@ public:
     // Lazy mode (off by default): loads leave the decoding to the first use.
     void setLazy(bool lazy) { m_lazy = lazy; }
     bool lazy() const { return m_lazy; }
+
+    // The folder of the decoded-picture cache (see picturecache.h); nothing (the default) turns the
+    // cache off. With a folder, a load serves each palette folder's pictures from its cache file
+    // when that file is valid for the palette's picture files, and once every picture of a palette
+    // folder was decoded without a valid cache, the cache file is written again on a thread of its
+    // own (the end of the store waits for it). Takes effect with the next load.
+    void setPictureCacheFolder(std::optional<std::filesystem::path> folder) { m_cacheFolder = std::move(folder); }
 
     const std::filesystem::path& programFolder() const { return m_programFolder; }
     std::filesystem::path palettesFolder() const { return m_programFolder / "Palettes"; }
@@ -139,22 +147,34 @@ private:
     struct Job;
     struct Decode;
     struct Holder;
+    struct CacheSlot;
     void decodeJobs(std::vector<Job>& jobs, const std::string& caption, int total,
                     const GraphicsProgress& progress) const;
     void decodeAllOf(std::vector<std::shared_ptr<Decode>> decodes, const std::function<void(int)>& finished) const;
     void stopBackground();
     void refreshMissingPicture();
     GraphicsLoadReport countHolders() const;
+    void attachCache(const std::filesystem::path& paletteFolder, const std::vector<std::shared_ptr<Decode>>& decodes);
+    // Cache files to write now: those of palette folders whose pictures are all decoded, not served
+    // from a sound cache, and not written yet.
+    // Claims them, so that each is written once.
+    static std::vector<std::shared_ptr<CacheSlot>> cachesToWrite(const std::vector<std::shared_ptr<CacheSlot>>& slots);
+    void writeCachesInBackground() const;
+    static void writeCaches(const std::vector<std::shared_ptr<CacheSlot>>& slots);
 
     std::filesystem::path m_programFolder;
     bool m_lazy = false;
     std::array<std::vector<Holder>, GroupCountMax> m_holders;
-    int m_missingHolders = 0;  // holders of the last load given the missing-graphic picture
+    int m_missingHolders = 0;                      // holders of the last load given the missing-graphic picture
     std::array<std::array<QImage, 7>, 3> m_sides;  // [family][side 1..6]
     QImage m_missing;
     std::vector<QImage> m_addOns;  // add-on n at n - 1
     QImage m_background;
     QImage m_largeLogo, m_smallLogo, m_wallButton;
+    std::optional<std::filesystem::path> m_cacheFolder;
+    std::vector<std::shared_ptr<CacheSlot>> m_cacheSlots;  // one per palette folder loaded
+    mutable std::mutex m_cacheWritersMutex;
+    mutable std::vector<std::jthread> m_cacheWriters;
     std::jthread m_decoder;  // decodeInBackground's thread, last so that it goes first
 };
 

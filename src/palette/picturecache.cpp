@@ -1,0 +1,298 @@
+#include "palette/picturecache.h"
+
+#include "model/atomicwrite.h"
+#include "model/settings.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavelin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// File layout, little-endian:
+//   header (64 bytes): magic, version, entry count, file length, key length, names length,
+//     pixel area offset, checksum of the header's other bytes and of everything up to the pixel area
+//   entry table: EntrySize bytes per source
+//   key (the palette folder), the names, zero padding up to the pixel area
+//   pixel rows of each picture, each picture starting on a PixelAlignment boundary
+constexpr char Magic[8] = {'K', 'V', 'M', 'P', 'I', 'C', 'S', '\n'};
+constexpr std::uint32_t Version = 1;
+constexpr std::size_t HeaderSize = 64;
+constexpr std::size_t ChecksumAt = 56;
+constexpr std::size_t EntrySize = 64;
+constexpr std::size_t PixelAlignment = 64;
+constexpr std::uint64_t MaxEntries = 1u << 16;
+constexpr std::uint64_t MaxTextLength = 1u << 24;
+
+std::uint64_t get64(const std::uint8_t* p)
+{
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+std::uint32_t get32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+void put64(std::uint8_t* p, std::uint64_t v)
+{
+    for (int i = 0; i < 8; ++i, v >>= 8)
+        p[i] = std::uint8_t(v);
+}
+void put32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i, v >>= 8)
+        p[i] = std::uint8_t(v);
+}
+
+// A fast 64-bit checksum over whole words: it catches damaged or foreign bytes, not attackers
+// (the cache lives in the user's own folder).
+std::uint64_t checksum(std::span<const std::uint8_t> bytes, std::uint64_t h = 0x243F6A8885A308D3ull)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    for (; i < bytes.size(); ++i)
+        h = (h ^ bytes[i]) * 0x100000001B3ull;
+    return h ^ (h >> 32) ^ bytes.size();
+}
+
+std::uint64_t headerChecksum(std::span<const std::uint8_t> file, std::size_t pixelArea)
+{
+    return checksum(file.subspan(HeaderSize, pixelArea - HeaderSize), checksum(file.first(ChecksumAt)));
+}
+
+std::uint64_t roundUp(std::uint64_t n)
+{
+    return (n + PixelAlignment - 1) / PixelAlignment * PixelAlignment;
+}
+
+}  // namespace
+
+std::optional<PictureSource> statPictureSource(const fs::path& file, std::string name)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    PictureSource source;
+    source.name = std::move(name);
+    source.size = std::uint64_t(info.st_size);
+    source.modifiedNs = std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    source.changedNs = std::int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    return source;
+}
+
+PictureCacheFile::~PictureCacheFile()
+{
+    if (m_mapping)
+        ::munmap(m_mapping, m_mappedLength);
+}
+
+std::shared_ptr<const PictureCacheFile> PictureCacheFile::open(const fs::path& file, const std::string& key,
+                                                               const std::vector<PictureSource>& sources)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    void* mapping = MAP_FAILED;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= off_t(HeaderSize))
+        mapping = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (mapping == MAP_FAILED)
+        return nullptr;
+    const std::span bytes(static_cast<const std::uint8_t*>(mapping), std::size_t(info.st_size));
+    auto parsed = parse(bytes, key, &sources);
+    if (!parsed) {
+        ::munmap(mapping, bytes.size());
+        return nullptr;
+    }
+    auto* owner = const_cast<PictureCacheFile*>(parsed.get());
+    owner->m_mapping = mapping;
+    owner->m_mappedLength = bytes.size();
+    return parsed;
+}
+
+std::shared_ptr<const PictureCacheFile> PictureCacheFile::parse(std::span<const std::uint8_t> file,
+                                                                const std::string& key,
+                                                                const std::vector<PictureSource>* sources)
+{
+    if (file.size() < HeaderSize || std::memcmp(file.data(), Magic, sizeof Magic) != 0 ||
+        get32(file.data() + 8) != Version)
+        return nullptr;
+    const std::uint64_t count = get32(file.data() + 12);
+    const std::uint64_t length = get64(file.data() + 16);
+    const std::uint64_t keyLength = get32(file.data() + 24);
+    const std::uint64_t namesLength = get32(file.data() + 28);
+    const std::uint64_t pixelArea = get64(file.data() + 32);
+    // Every figure is bounded first, so that the sums below cannot overflow.
+    if (length != file.size() || count > MaxEntries || keyLength > MaxTextLength || namesLength > MaxTextLength ||
+        (sources && count != sources->size()))
+        return nullptr;
+    const std::uint64_t keyAt = HeaderSize + count * EntrySize;
+    const std::uint64_t namesAt = keyAt + keyLength;
+    if (namesAt + namesLength > pixelArea || pixelArea > length || pixelArea % PixelAlignment != 0)
+        return nullptr;
+    if (get64(file.data() + ChecksumAt) != headerChecksum(file, std::size_t(pixelArea)))
+        return nullptr;
+    if (keyLength != key.size() || std::memcmp(file.data() + keyAt, key.data(), key.size()) != 0)
+        return nullptr;
+
+    std::shared_ptr<PictureCacheFile> cache(new PictureCacheFile());
+    cache->m_entries.reserve(std::size_t(count));
+    cache->m_sources.reserve(std::size_t(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* e = file.data() + HeaderSize + i * EntrySize;
+        const std::uint64_t nameAt = get32(e), nameLength = get32(e + 4);
+        if (nameAt + nameLength > namesLength)
+            return nullptr;
+        PictureSource source;
+        source.name.assign(reinterpret_cast<const char*>(file.data() + namesAt + nameAt), std::size_t(nameLength));
+        source.size = get64(e + 8);
+        source.modifiedNs = std::int64_t(get64(e + 16));
+        source.changedNs = std::int64_t(get64(e + 24));
+        if (sources && !(source == (*sources)[i]))
+            return nullptr;
+
+        Entry entry;
+        const std::uint64_t width = get32(e + 32), height = get32(e + 36), bytesPerLine = get32(e + 40);
+        const std::uint64_t pixelsAt = get64(e + 48);
+        entry.checksum = get64(e + 56);
+        entry.pixels.format = int(get32(e + 44) & 0xFFFF);
+        if (width != 0 || height != 0) {
+            if (width == 0 || height == 0 || width > MaxCachedPictureSide || height > MaxCachedPictureSide ||
+                bytesPerLine < width * 4 || bytesPerLine > width * 4 + PixelAlignment || bytesPerLine % 4 != 0 ||
+                pixelsAt < pixelArea || pixelsAt % PixelAlignment != 0 || pixelsAt > length ||
+                bytesPerLine * height > length - pixelsAt)
+                return nullptr;
+            entry.pixels.bits = file.data() + pixelsAt;
+            entry.pixels.width = int(width);
+            entry.pixels.height = int(height);
+            entry.pixels.bytesPerLine = int(bytesPerLine);
+            entry.length = bytesPerLine * height;
+        }
+        cache->m_entries.push_back(entry);
+        cache->m_sources.push_back(std::move(source));
+    }
+    return cache;
+}
+
+std::optional<CachePixels> PictureCacheFile::pixels(std::size_t index) const
+{
+    if (index >= m_entries.size() || !m_entries[index].pixels.bits)
+        return std::nullopt;
+    const Entry& entry = m_entries[index];
+    if (checksum({entry.pixels.bits, std::size_t(entry.length)}) != entry.checksum) {
+        m_damaged.store(true, std::memory_order_relaxed);
+        return std::nullopt;
+    }
+    return entry.pixels;
+}
+
+std::string writePictureCacheFile(const fs::path& file, const std::string& key,
+                                  const std::vector<PictureSource>& sources, const std::vector<CachePixels>& pictures)
+{
+    if (sources.size() != pictures.size() || sources.size() > MaxEntries || key.size() > MaxTextLength)
+        return "the cache does not fit its format";
+    std::string names;
+    for (const PictureSource& source : sources)
+        names += source.name;
+    if (names.size() > MaxTextLength)
+        return "the cache does not fit its format";
+
+    const std::size_t keyAt = HeaderSize + sources.size() * EntrySize;
+    const std::size_t namesAt = keyAt + key.size();
+    const std::uint64_t pixelArea = roundUp(namesAt + names.size());
+    std::vector<std::uint8_t> head(std::size_t(pixelArea), 0);
+    std::vector<std::span<const std::uint8_t>> parts{head};
+    static constexpr std::uint8_t Zeros[PixelAlignment] = {};
+
+    std::uint64_t at = pixelArea;
+    std::size_t nameAt = 0;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        std::uint8_t* e = head.data() + HeaderSize + i * EntrySize;
+        const PictureSource& source = sources[i];
+        put32(e, std::uint32_t(nameAt));
+        put32(e + 4, std::uint32_t(source.name.size()));
+        nameAt += source.name.size();
+        put64(e + 8, source.size);
+        put64(e + 16, std::uint64_t(source.modifiedNs));
+        put64(e + 24, std::uint64_t(source.changedNs));
+        const CachePixels& p = pictures[i];
+        const bool fits = p.bits && p.width > 0 && p.height > 0 && p.width <= MaxCachedPictureSide &&
+                          p.height <= MaxCachedPictureSide && p.bytesPerLine >= p.width * 4 &&
+                          p.bytesPerLine <= p.width * 4 + int(PixelAlignment) && p.bytesPerLine % 4 == 0;
+        put32(e + 44, std::uint32_t(p.format) & 0xFFFF);
+        if (!fits)
+            continue;  // no picture: the store decodes this one from its file
+        const std::size_t bytes = std::size_t(p.bytesPerLine) * std::size_t(p.height);
+        put32(e + 32, std::uint32_t(p.width));
+        put32(e + 36, std::uint32_t(p.height));
+        put32(e + 40, std::uint32_t(p.bytesPerLine));
+        put64(e + 48, at);
+        put64(e + 56, checksum({p.bits, bytes}));
+        parts.emplace_back(p.bits, bytes);
+        if (const std::size_t padding = std::size_t(roundUp(bytes) - bytes))
+            parts.emplace_back(Zeros, padding);
+        at += roundUp(bytes);
+    }
+    std::memcpy(head.data(), Magic, sizeof Magic);
+    put32(head.data() + 8, Version);
+    put32(head.data() + 12, std::uint32_t(sources.size()));
+    put64(head.data() + 16, at);
+    put32(head.data() + 24, std::uint32_t(key.size()));
+    put32(head.data() + 28, std::uint32_t(names.size()));
+    put64(head.data() + 32, pixelArea);
+    std::memcpy(head.data() + keyAt, key.data(), key.size());
+    std::memcpy(head.data() + namesAt, names.data(), names.size());
+    put64(head.data() + ChecksumAt, headerChecksum(head, std::size_t(pixelArea)));
+
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    return writeFileAtomically(file, parts);
+}
+
+std::optional<fs::path> pictureCacheFolder()
+{
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "korvane-map";
+    const char* home = std::getenv("HOME");
+    if (home && fs::path(home).is_absolute())
+        return fs::path(home) / ".cache" / "korvane-map";
+    return std::nullopt;
+}
+
+bool pictureCacheSetting(const fs::path& programFolder)
+{
+    return settingsFile(programFolder).readInt("Main", "PictureCache", 1) != 0;
+}
+
+fs::path pictureCacheFileFor(const fs::path& cacheFolder, const std::string& key)
+{
+    // The folder's own name for people looking into the cache folder, and a checksum of the
+    // whole path so that two program folders never share a file.
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(key.data()), key.size());
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(checksum(bytes)));
+    std::string name;
+    for (char c : fs::path(key).filename().string())
+        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    return cacheFolder / (name.substr(0, 40) + "-" + hex + ".pictures");
+}
+
+}  // namespace tavelin

@@ -1,0 +1,177 @@
+// The graphics store with its decoded-picture cache: pictures served from a cache file are the
+// decoded ones, byte for byte, and a stale or damaged cache file is never used but replaced.
+
+#include "renderfixture.h"
+
+#include "palette/picturecache.h"
+#include "support/tempfolder.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace tavelin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<int, 6> GraphicGroups = {0, 1, 3, 6, 7, 8};
+
+// Address ranges of this process's mappings of `file`.
+std::vector<std::pair<std::uintptr_t, std::uintptr_t>> mappingsOf(const fs::path& file)
+{
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(file.string()) != std::string::npos) {
+            unsigned long long from = 0, to = 0;
+            if (std::sscanf(line.c_str(), "%llx-%llx", &from, &to) == 2)
+                ranges.emplace_back(std::uintptr_t(from), std::uintptr_t(to));
+        }
+    return ranges;
+}
+
+class PictureCacheStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program.writePalette("Basic", PaletteKind::Standalone, 4, 1);
+        reference = pictures(false);
+    }
+
+    // Every holder's picture after a load (lazy or not), with or without the cache; the store
+    // goes, so that a cache it writes is on disk afterwards.
+    std::map<std::pair<int, int>, QImage> pictures(bool cache, bool lazy = true, std::size_t* servedFromCache = nullptr)
+    {
+        LoadedPalette loaded(program.path());
+        loaded.store.setLazy(lazy);
+        if (cache)
+            loaded.store.setPictureCacheFolder(cacheFolder.path());
+        EXPECT_TRUE(loaded.load("Basic"));
+        loaded.store.decodeAll();
+        const auto mapped = mappingsOf(cacheFile());
+        std::map<std::pair<int, int>, QImage> all;
+        std::size_t fromCache = 0;
+        for (int g : {0, 1, 2, 3, 4, 6, 7, 8})
+            for (int n = 1; n <= loaded.store.lastHolder(g); ++n) {
+                const QImage* p = loaded.store.picture(g, n);
+                const auto at = reinterpret_cast<std::uintptr_t>(p->constBits());
+                for (const auto& [from, to] : mapped)
+                    fromCache += at >= from && at < to;
+                all[{g, n}] = p->copy();  // the copy outlives the store and its mapping
+            }
+        if (servedFromCache)
+            *servedFromCache = fromCache;
+        return all;
+    }
+
+    fs::path cacheFile() const
+    {
+        const std::string key = (program.palettes() / "Basic").lexically_normal().generic_string();
+        return pictureCacheFileFor(cacheFolder.path(), key);
+    }
+
+    static void expectSameBytes(const std::map<std::pair<int, int>, QImage>& a,
+                                const std::map<std::pair<int, int>, QImage>& b)
+    {
+        ASSERT_EQ(a.size(), b.size());
+        for (const auto& [holder, picture] : a) {
+            const QImage& other = b.at(holder);
+            ASSERT_EQ(picture.format(), other.format());
+            ASSERT_EQ(picture.size(), other.size());
+            for (int y = 0; y < picture.height(); ++y)
+                ASSERT_EQ(
+                    std::memcmp(picture.constScanLine(y), other.constScanLine(y), std::size_t(picture.width()) * 4), 0)
+                    << holder.first << "." << holder.second << " row " << y;
+        }
+    }
+
+    std::vector<std::uint8_t> cacheBytes() const
+    {
+        std::ifstream in(cacheFile(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    ProgramFolder program;
+    TempFolder cacheFolder;
+    std::map<std::pair<int, int>, QImage> reference;
+};
+
+TEST_F(PictureCacheStore, PicturesServedFromTheCacheAreTheDecodedOnes)
+{
+    EXPECT_TRUE(fs::is_empty(cacheFolder.path())) << "no cache without a cache folder";
+    std::size_t served = 0;
+    expectSameBytes(pictures(true, true, &served), reference);
+    EXPECT_EQ(served, 0u) << "the first load decodes";
+    ASSERT_TRUE(fs::exists(cacheFile())) << "written once every picture was decoded";
+
+    for (bool lazy : {true, false}) {
+        expectSameBytes(pictures(true, lazy, &served), reference);
+        EXPECT_EQ(served, reference.size()) << "every picture comes from the mapped cache, lazy " << lazy;
+    }
+}
+
+TEST_F(PictureCacheStore, AChangedPictureFileIsDrawnNotTheCachedOne)
+{
+    const fs::path file = program.palettes() / "Basic" / "Terrain" / "g2.gif";
+    const QRgb oldColour = qRgb(1, 2, 3), newColour = qRgb(10, 200, 30);
+    struct Case {
+        const char* what;
+        bool keepModificationTime;
+    };
+    for (const Case& c : {Case{"rewritten", false}, Case{"rewritten with its old modification time", true}}) {
+        program.writePicture(file, hexPictureOf(oldColour));
+        (void)pictures(true);
+        std::size_t served = 0;
+        ASSERT_EQ(pictures(true, true, &served).at({0, 2}).pixel(HexPictureCentre, HexPictureCentre), oldColour);
+        ASSERT_EQ(served, reference.size()) << "the cache holds the old picture";
+
+        const auto before = fs::last_write_time(file);
+        program.writePicture(file, hexPictureOf(newColour));
+        if (c.keepModificationTime)
+            fs::last_write_time(file, before);
+        const auto drawn = pictures(true, true, &served);
+        EXPECT_EQ(served, 0u) << c.what << ": a stale cache is not used at all";
+        EXPECT_EQ(drawn.at({0, 2}).pixel(HexPictureCentre, HexPictureCentre), newColour) << c.what;
+        const auto fresh = pictures(false);
+        expectSameBytes(drawn, fresh);
+        expectSameBytes(pictures(true, true, &served), fresh);
+        EXPECT_EQ(served, fresh.size()) << c.what << ": the cache was made again";
+    }
+}
+
+TEST_F(PictureCacheStore, ADamagedCacheIsIgnoredAndReplaced)
+{
+    (void)pictures(true);
+    const std::vector<std::uint8_t> sound = cacheBytes();
+    ASSERT_GT(sound.size(), 4096u);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    auto flipped = [&](std::size_t at) {
+        auto bytes = sound;
+        bytes[at] ^= 0x5A;
+        return bytes;
+    };
+    const std::vector<Case> cases{
+        {"empty", {}},
+        {"truncated in the header", {sound.begin(), sound.begin() + 40}},
+        {"truncated in the pixels", {sound.begin(), sound.begin() + std::ptrdiff_t(sound.size() / 2)}},
+        {"entry table damaged", flipped(100)},
+        {"pixels damaged", flipped(sound.size() - 3000)},
+        {"foreign", std::vector<std::uint8_t>(sound.size(), 0x47)},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(cacheFile(), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        expectSameBytes(pictures(true), reference);
+        EXPECT_EQ(cacheBytes(), sound) << c.what << ": the cache was written again";
+        std::size_t served = 0;
+        expectSameBytes(pictures(true, true, &served), reference);
+        EXPECT_EQ(served, reference.size()) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tavelin::test
