@@ -1,4 +1,5 @@
 #include "binaryio.h"
+#include "atomicparts.h"
 
 #include "cp1252.h"
 #include "numbers.h"

@@ -523,10 +523,10 @@ void GraphicsStore::attachCache(const fs::path& paletteFolder, const std::vector
 }
 
 std::vector<std::shared_ptr<GraphicsStore::CacheSlot>>
-GraphicsStore::cachesToWrite(const std::vector<std::shared_ptr<CacheSlot>>& slots)
+GraphicsStore::cachesToWrite(const std::vector<std::shared_ptr<CacheSlot>>& cacheFiles)
 {
     std::vector<std::shared_ptr<CacheSlot>> due;
-    for (const auto& slot : slots) {
+    for (const auto& slot : cacheFiles) {
         if (slot->claimed.load() || (slot->cache && !slot->cache->damaged()))
             continue;
         if (std::all_of(slot->decodes.begin(), slot->decodes.end(), [](const auto& d) { return d->decoded(); }) &&
@@ -536,9 +536,9 @@ GraphicsStore::cachesToWrite(const std::vector<std::shared_ptr<CacheSlot>>& slot
     return due;
 }
 
-void GraphicsStore::writeCaches(const std::vector<std::shared_ptr<CacheSlot>>& slots)
+void GraphicsStore::writeCaches(const std::vector<std::shared_ptr<CacheSlot>>& cacheFiles)
 {
-    for (const auto& slot : slots) {
+    for (const auto& slot : cacheFiles) {
         std::vector<CachePixels> pictures;
         for (const auto& decode : slot->decodes) {
             const QImage& p = decode->picture;
@@ -637,15 +637,15 @@ void GraphicsStore::decodeInBackground()
         writeCachesInBackground();
         return;
     }
-    // The thread owns its list of files and cache slots: it never touches the holders, which a
+    // The thread owns its list of files and cache files: it never touches the holders, which a
     // load may replace only after stopping it.
-    m_decoder = std::jthread([decodes = std::move(decodes), slots = m_cacheSlots](std::stop_token stop) {
+    m_decoder = std::jthread([decodes = std::move(decodes), cacheFiles = m_cacheSlots](std::stop_token stop) {
         for (const auto& decode : decodes) {
             if (stop.stop_requested())
                 return;
             decode->run();
         }
-        writeCaches(cachesToWrite(slots));
+        writeCaches(cachesToWrite(cacheFiles));
     });
 }
 

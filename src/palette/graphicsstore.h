@@ -158,9 +158,9 @@ private:
     // Cache files to write now: those of palette folders whose pictures are all decoded, not served
     // from a sound cache, and not written yet.
     // Claims them, so that each is written once.
-    static std::vector<std::shared_ptr<CacheSlot>> cachesToWrite(const std::vector<std::shared_ptr<CacheSlot>>& slots);
+    static std::vector<std::shared_ptr<CacheSlot>> cachesToWrite(const std::vector<std::shared_ptr<CacheSlot>>& cacheFiles);
     void writeCachesInBackground() const;
-    static void writeCaches(const std::vector<std::shared_ptr<CacheSlot>>& slots);
+    static void writeCaches(const std::vector<std::shared_ptr<CacheSlot>>& cacheFiles);
 
     std::filesystem::path m_programFolder;
     bool m_lazy = false;

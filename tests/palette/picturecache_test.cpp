@@ -154,8 +154,9 @@ TEST(PictureCacheFile, FolderFromTheEnvironment)
     EXPECT_EQ(pictureCacheFolder(), fs::path("/tmp/xdg-cache/korvane-map"));
     ::setenv("XDG_CACHE_HOME", "relative/ignored", 1);
     const char* home = std::getenv("HOME");
-    if (home && fs::path(home).is_absolute())
+    if (home && fs::path(home).is_absolute()) {
         EXPECT_EQ(pictureCacheFolder(), fs::path(home) / ".cache" / "korvane-map");
+    }
     if (savedXdg)
         ::setenv("XDG_CACHE_HOME", xdg.c_str(), 1);
     else
