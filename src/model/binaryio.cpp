@@ -1,5 +1,4 @@
 #include "binaryio.h"
-#include "atomicparts.h"
 
 #include "cp1252.h"
 #include "numbers.h"
