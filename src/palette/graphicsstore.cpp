@@ -1,6 +1,6 @@
 #include "palette/graphicsstore.h"
 
-#include "palette/picturecache.h"
+#include "palette/picturedecode.h"
 
 #include "model/filesystem.h"
 #include "model/mapmodel.h"
@@ -11,13 +11,9 @@
 #include "platform/programpictures.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <tuple>
 
 namespace tavelin {
@@ -95,93 +91,6 @@ private:
 
 }  // namespace
 
-// One picture file to decode, and the holders and side slots that receive it.
-struct GraphicsStore::Job {
-    fs::path file;
-    std::vector<std::pair<int, int>> holders;  // (group, number)
-    std::vector<std::pair<int, int>> sides;    // (family, side)
-    PictureReadStatus status = PictureReadStatus::Missing;
-    QImage picture;
-};
-
-namespace {
-
-// A cached picture as a QImage over the mapped file; the image keeps the mapping alive. Null when
-// the entry has no picture, its pixels are damaged or it is not in the store's form.
-QImage cachedPicture(const std::shared_ptr<const PictureCacheFile>& cache, std::size_t entry)
-{
-    const std::optional<CachePixels> pixels = cache->pixels(entry);
-    if (!pixels || pixels->format != QImage::Format_ARGB32_Premultiplied)
-        return {};
-    auto* keeper = new std::shared_ptr<const PictureCacheFile>(cache);
-    return QImage(
-        pixels->bits, pixels->width, pixels->height, pixels->bytesPerLine, QImage::Format_ARGB32_Premultiplied,
-        [](void* info) { delete static_cast<std::shared_ptr<const PictureCacheFile>*>(info); }, keeper);
-}
-
-}  // namespace
-
-// One picture file, decoded once for every holder that names it, by whichever thread asks first.
-struct GraphicsStore::Decode {
-    explicit Decode(fs::path f) : file(std::move(f)) {}
-    void run()
-    {
-        std::call_once(once, [this] {
-            if (cache) {
-                picture = cachedPicture(cache, cacheEntry);
-                if (!picture.isNull()) {
-                    status = PictureReadStatus::Ok;
-                    done.store(true, std::memory_order_release);
-                    return;
-                }
-            }
-            PictureReadResult read = readPicture(file);
-            status = read.status;
-            if (read.status == PictureReadStatus::Ok)
-                picture = storePicture(read.image);
-            done.store(true, std::memory_order_release);
-        });
-    }
-    bool decoded() const { return done.load(std::memory_order_acquire); }
-
-    fs::path file;
-    std::once_flag once;
-    std::atomic<bool> done{false};
-    PictureReadStatus status = PictureReadStatus::Missing;
-    QImage picture;
-    std::shared_ptr<const PictureCacheFile> cache;  // set by the load, before any thread runs it
-    std::size_t cacheEntry = 0;
-};
-
-// The cache file of one palette folder: its sources in name order and their decodes.
-struct GraphicsStore::CacheSlot {
-    fs::path file;
-    std::string key;
-    std::vector<PictureSource> sources;
-    std::vector<std::shared_ptr<Decode>> decodes;
-    std::shared_ptr<const PictureCacheFile> cache;  // the sound cache the pictures come from
-    std::atomic<bool> claimed{false};               // written, or being written
-};
-
-// A holder's picture, or the file it is to be decoded from. A file that does not decode leaves the
-// holder with what it had before the load (`previous`), as an eager load does.
-struct GraphicsStore::Holder {
-    QImage image;
-    std::shared_ptr<Decode> decode;
-    std::shared_ptr<const Holder> previous;
-
-    const QImage& resolve() const
-    {
-        if (!decode)
-            return image;
-        decode->run();
-        if (decode->status == PictureReadStatus::Ok)
-            return decode->picture;
-        static const QImage none;
-        return previous ? previous->resolve() : none;
-    }
-};
-
 QImage storePicture(const QImage& decoded)
 {
     return keyColourToAlpha(decoded);
@@ -220,15 +129,6 @@ GraphicsStore::~GraphicsStore()
     m_cacheWriters.clear();  // joins them
 }
 
-void GraphicsStore::stopBackground()
-{
-    if (m_decoder.joinable()) {
-        m_decoder.request_stop();
-        m_decoder.join();
-    }
-    m_decoder = std::jthread();
-}
-
 void GraphicsStore::loadProgramPictures()
 {
     auto load = [this](const char* relative) {
@@ -259,93 +159,6 @@ const QImage& GraphicsStore::missingPicture() const
 {
     static const QImage builtIn = builtInMissingPicture();
     return m_missing.isNull() ? builtIn : m_missing;
-}
-
-namespace {
-
-// Runs work(i) for i in 0..count on every core; finished(i) is called on the calling thread as each
-// one completes. Each work item writes only its own result, so nothing depends on the timing.
-void runOnEveryCore(std::size_t count, const std::function<void(std::size_t)>& work,
-                    const std::function<void(std::size_t)>& finished)
-{
-    const unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8u);
-    if (count < 4 || threads < 2) {
-        for (std::size_t i = 0; i < count; ++i) {
-            work(i);
-            if (finished)
-                finished(i);
-        }
-        return;
-    }
-    std::atomic<std::size_t> next{0};
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::vector<std::size_t> completed;
-    completed.reserve(count);
-    {
-        std::vector<std::jthread> workers;
-        for (unsigned t = 0; t < threads; ++t) {
-            workers.emplace_back([&] {
-                for (std::size_t i = next++; i < count; i = next++) {
-                    work(i);
-                    {
-                        std::lock_guard lock(mutex);
-                        completed.push_back(i);
-                    }
-                    wake.notify_one();
-                }
-            });
-        }
-        for (std::size_t reported = 0; reported < count;) {
-            std::vector<std::size_t> fresh;
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return completed.size() > reported; });
-                fresh.assign(completed.begin() + std::ptrdiff_t(reported), completed.end());
-            }
-            if (finished)
-                for (std::size_t i : fresh)
-                    finished(i);
-            reported += fresh.size();
-        }
-    }
-}
-
-}  // namespace
-
-void GraphicsStore::decodeJobs(std::vector<Job>& jobs, const std::string& caption, int total,
-                               const GraphicsProgress& progress) const
-{
-    const bool report = !caption.empty() && progress;
-    int done = 0;
-    runOnEveryCore(
-        jobs.size(),
-        [&](std::size_t i) {
-            Job& job = jobs[i];
-            PictureReadResult read = readPicture(job.file);
-            job.status = read.status;
-            if (read.status == PictureReadStatus::Ok)
-                job.picture = storePicture(read.image);
-        },
-        [&](std::size_t i) {
-            if (report && !jobs[i].holders.empty()) {
-                done += int(jobs[i].holders.size());
-                progress(caption, done, total);
-            }
-        });
-}
-
-void GraphicsStore::decodeAllOf(std::vector<std::shared_ptr<Decode>> decodes,
-                                const std::function<void(int)>& finished) const
-{
-    std::sort(decodes.begin(), decodes.end());
-    decodes.erase(std::unique(decodes.begin(), decodes.end()), decodes.end());
-    runOnEveryCore(
-        decodes.size(), [&](std::size_t i) { decodes[i]->run(); },
-        [&](std::size_t i) {
-            if (finished)
-                finished(int(i));
-        });
 }
 
 GraphicsLoadReport GraphicsStore::LoadNewGraphics(const std::string& caption, PaletteTables& tables,
@@ -496,167 +309,6 @@ GraphicsLoadReport GraphicsStore::LoadNewGraphics(const std::string& caption, Pa
     }
     writeCachesInBackground();
     return result;
-}
-
-void GraphicsStore::attachCache(const fs::path& paletteFolder, const std::vector<std::shared_ptr<Decode>>& decodes)
-{
-    auto slot = std::make_shared<CacheSlot>();
-    std::error_code ec;
-    slot->key = fs::absolute(paletteFolder, ec).lexically_normal().generic_string();
-    slot->file = pictureCacheFileFor(*m_cacheFolder, slot->key);
-    // One stat per picture file: a file that cannot be stat'ed leaves the folder without a cache.
-    for (const auto& decode : decodes) {
-        auto source = statPictureSource(decode->file, decode->file.lexically_relative(paletteFolder).generic_string());
-        if (!source)
-            return;
-        slot->sources.push_back(std::move(*source));
-    }
-    slot->decodes = decodes;
-    slot->cache = PictureCacheFile::open(slot->file, slot->key, slot->sources);
-    if (slot->cache)
-        for (std::size_t i = 0; i < decodes.size(); ++i) {
-            decodes[i]->cache = slot->cache;
-            decodes[i]->cacheEntry = i;
-        }
-    std::erase_if(m_cacheSlots, [&](const auto& other) { return other->file == slot->file; });
-    m_cacheSlots.push_back(std::move(slot));
-}
-
-std::vector<std::shared_ptr<GraphicsStore::CacheSlot>>
-GraphicsStore::cachesToWrite(const std::vector<std::shared_ptr<CacheSlot>>& cacheFiles)
-{
-    std::vector<std::shared_ptr<CacheSlot>> due;
-    for (const auto& slot : cacheFiles) {
-        if (slot->claimed.load() || (slot->cache && !slot->cache->damaged()))
-            continue;
-        if (std::all_of(slot->decodes.begin(), slot->decodes.end(), [](const auto& d) { return d->decoded(); }) &&
-            !slot->claimed.exchange(true))
-            due.push_back(slot);
-    }
-    return due;
-}
-
-void GraphicsStore::writeCaches(const std::vector<std::shared_ptr<CacheSlot>>& cacheFiles)
-{
-    for (const auto& slot : cacheFiles) {
-        std::vector<CachePixels> pictures;
-        for (const auto& decode : slot->decodes) {
-            const QImage& p = decode->picture;
-            CachePixels pixels;
-            if (decode->status == PictureReadStatus::Ok && !p.isNull())
-                pixels = {p.constBits(), p.width(), p.height(), int(p.bytesPerLine()), int(p.format())};
-            pictures.push_back(pixels);
-        }
-        // A cache that cannot be written is no loss: the pictures are decoded from their files.
-        (void)writePictureCacheFile(slot->file, slot->key, slot->sources, pictures);
-    }
-}
-
-void GraphicsStore::writeCachesInBackground() const
-{
-    auto due = cachesToWrite(m_cacheSlots);
-    if (due.empty())
-        return;
-    std::lock_guard lock(m_cacheWritersMutex);
-    m_cacheWriters.emplace_back([due = std::move(due)] { writeCaches(due); });
-}
-
-void GraphicsStore::prefetch(const MapModel& map) const
-{
-    std::vector<std::shared_ptr<Decode>> decodes;
-    for (int col = GridFirstColumn; col <= GridLastColumn; ++col)
-        for (int row = GridFirstRow; row <= GridLastRow; ++row) {
-            const HexCell& cell = map.Grid(col, row);
-            for (int layer = 0; layer <= 8; ++layer) {
-                const int value = layerValue(cell, layer);
-                if (value <= 0)
-                    continue;
-                const auto& holders = m_holders[std::size_t(groupOfLayer(layer))];
-                if (value < int(holders.size())) {
-                    const Holder& h = holders[std::size_t(value)];
-                    if (h.decode && !h.decode->decoded())
-                        decodes.push_back(h.decode);
-                }
-            }
-        }
-    decodeAllOf(std::move(decodes), {});
-}
-
-void GraphicsStore::prefetchHolders(int group, const std::vector<int>& numbers) const
-{
-    if (group < 0 || group >= GroupCountMax)
-        return;
-    const auto& holders = m_holders[std::size_t(group)];
-    std::vector<std::shared_ptr<Decode>> decodes;
-    for (int n : numbers)
-        if (n > 0 && n < int(holders.size()) && holders[std::size_t(n)].decode &&
-            !holders[std::size_t(n)].decode->decoded())
-            decodes.push_back(holders[std::size_t(n)].decode);
-    decodeAllOf(std::move(decodes), {});
-}
-
-GraphicsLoadReport GraphicsStore::decodeAll(const std::string& caption, const GraphicsProgress& progress) const
-{
-    std::vector<std::shared_ptr<Decode>> decodes;
-    std::map<Decode*, int> holdersOf;
-    int total = m_missingHolders, done = m_missingHolders;
-    for (const auto& holders : m_holders)
-        for (std::size_t n = 1; n < holders.size(); ++n)
-            if (const auto& decode = holders[n].decode) {
-                ++total;
-                if (decode->decoded())
-                    ++done;
-                else if (holdersOf[decode.get()]++ == 0)
-                    decodes.push_back(decode);
-            }
-    const bool report = !caption.empty() && progress;
-    decodeAllOf(decodes, [&](int i) {
-        done += holdersOf[decodes[std::size_t(i)].get()];
-        if (report)
-            progress(caption, done, total);
-    });
-    writeCachesInBackground();
-    GraphicsLoadReport result;
-    result.missing = m_missingHolders;
-    for (const auto& holders : m_holders)
-        for (std::size_t n = 1; n < holders.size(); ++n)
-            if (const auto& decode = holders[n].decode)
-                ++(decode->status == PictureReadStatus::Ok ? result.pictures : result.undecodable);
-    return result;
-}
-
-void GraphicsStore::decodeInBackground()
-{
-    stopBackground();
-    std::vector<std::shared_ptr<Decode>> decodes;
-    for (const auto& holders : m_holders)
-        for (std::size_t n = 1; n < holders.size(); ++n)
-            if (holders[n].decode && !holders[n].decode->decoded())
-                decodes.push_back(holders[n].decode);
-    if (decodes.empty()) {
-        writeCachesInBackground();
-        return;
-    }
-    // The thread owns its list of files and cache files: it never touches the holders, which a
-    // load may replace only after stopping it.
-    m_decoder = std::jthread([decodes = std::move(decodes), cacheFiles = m_cacheSlots](std::stop_token stop) {
-        for (const auto& decode : decodes) {
-            if (stop.stop_requested())
-                return;
-            decode->run();
-        }
-        writeCaches(cachesToWrite(cacheFiles));
-    });
-}
-
-int GraphicsStore::pendingPictures() const
-{
-    int pending = 0;
-    for (const auto& holders : m_holders)
-        for (std::size_t n = 1; n < holders.size(); ++n)
-            if (holders[n].decode && !holders[n].decode->decoded())
-                ++pending;
-    return pending;
 }
 
 std::function<void(const std::string&)> GraphicsStore::graphicsLoader(PaletteTables& tables, GraphicsProgress progress)

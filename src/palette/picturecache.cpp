@@ -4,6 +4,7 @@
 #include "model/settings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -264,6 +265,57 @@ std::string writePictureCacheFile(const fs::path& file, const std::string& key,
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     return writeFileAtomically(file, parts);
+}
+
+namespace {
+
+// The palette folder a cache file records, read from its header alone; nothing when the file is
+// not one of ours.
+std::optional<std::string> recordedPaletteFolder(int folder, const char* name)
+{
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> key;
+    struct stat info {};
+    std::uint8_t header[HeaderSize];
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        ::pread(fd, header, HeaderSize, 0) == ssize_t(HeaderSize) && std::memcmp(header, Magic, sizeof Magic) == 0 &&
+        get32(header + 8) == Version && get64(header + 16) == std::uint64_t(info.st_size)) {
+        const std::uint64_t count = get32(header + 12), keyLength = get32(header + 24);
+        const std::uint64_t keyAt = HeaderSize + count * EntrySize;
+        if (count <= MaxEntries && keyLength > 0 && keyLength <= MaxTextLength &&
+            keyAt + keyLength <= std::uint64_t(info.st_size)) {
+            std::string text(std::size_t(keyLength), '\0');
+            if (::pread(fd, text.data(), text.size(), off_t(keyAt)) == ssize_t(text.size()))
+                key = std::move(text);
+        }
+    }
+    ::close(fd);
+    return key;
+}
+
+}  // namespace
+
+void removeOrphanPictureCaches(const fs::path& cacheFolder)
+{
+    const int folder = ::open(cacheFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    std::error_code ec;
+    for (fs::directory_iterator it(cacheFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 26 || name.compare(name.size() - 9, 9, ".pictures") != 0)
+            continue;
+        const auto key = recordedPaletteFolder(folder, name.c_str());
+        // The name is made from the palette folder: a file named otherwise is not one of ours.
+        if (!key || !fs::path(*key).is_absolute() || pictureCacheFileFor(cacheFolder, *key).filename() != name)
+            continue;
+        struct stat palette {};
+        if (::stat(key->c_str(), &palette) != 0 && (errno == ENOENT || errno == ENOTDIR))
+            ::unlinkat(folder, name.c_str(), 0);
+    }
+    ::close(folder);
 }
 
 std::optional<fs::path> pictureCacheFolder()

@@ -91,6 +91,11 @@ private:
 std::string writePictureCacheFile(const std::filesystem::path& file, const std::string& key,
                                   const std::vector<PictureSource>& sources, const std::vector<CachePixels>& pictures);
 
+// Removes the cache files in `cacheFolder` whose palette folder no longer exists. Only files this
+// program wrote are looked at (the name it gives them, a sound header, the palette folder it
+// records matching the name), and only their header and palette folder are read.
+void removeOrphanPictureCaches(const std::filesystem::path& cacheFolder);
+
 // The cache folder: $XDG_CACHE_HOME/korvane-map, else ~/.cache/korvane-map; nothing when neither
 // variable gives an absolute folder.
 std::optional<std::filesystem::path> pictureCacheFolder();

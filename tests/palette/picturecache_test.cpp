@@ -146,6 +146,45 @@ TEST(PictureCacheFile, DamagedPixelsAreNotServed)
     EXPECT_TRUE(cache->damaged());
 }
 
+TEST(PictureCacheFile, OrphansAreRemovedAndNothingElse)
+{
+    Fixture f;
+    const fs::path cache = f.folder / "korvane-map";
+    const fs::path kept = f.folder / "Palettes" / "Kept";
+    const fs::path gone = f.folder / "Palettes" / "Gone";
+    fs::create_directories(kept);
+    fs::create_directories(gone);
+    auto write = [&](const fs::path& palette) {
+        const std::string key = palette.generic_string();
+        const fs::path file = pictureCacheFileFor(cache, key);
+        EXPECT_EQ(writePictureCacheFile(file, key, f.sources, f.pictures), "");
+        return file;
+    };
+    const fs::path keptFile = write(kept), goneFile = write(gone);
+    fs::remove(gone);
+
+    // Files that are not ours, or not provably so, stay: another program's file, one of ours
+    // under a name not made from the palette folder it records, a damaged one, a folder.
+    std::vector<fs::path> foreign = {cache / "notes.txt", cache / ("Gone-0123456789abcdef.pictures"),
+                                     cache / "renamed.pictures"};
+    std::ofstream(foreign[0]) << "hello";
+    std::ofstream(foreign[1]) << std::string(200, 'K');
+    fs::copy_file(goneFile, foreign[2]);
+    const fs::path damaged = cache / "damaged-0000000000000000.pictures";
+    fs::copy_file(goneFile, damaged);
+    fs::resize_file(damaged, 70);
+    foreign.push_back(damaged);
+    fs::create_directories(cache / "Folder-0123456789abcdef.pictures");
+    foreign.push_back(cache / "Folder-0123456789abcdef.pictures");
+
+    removeOrphanPictureCaches(cache);
+    EXPECT_FALSE(fs::exists(goneFile));
+    EXPECT_TRUE(fs::exists(keptFile));
+    for (const fs::path& file : foreign)
+        EXPECT_TRUE(fs::exists(file)) << file;
+    removeOrphanPictureCaches(f.folder / "no such folder");
+}
+
 TEST(PictureCacheFile, FolderFromTheEnvironment)
 {
     const char* savedXdg = std::getenv("XDG_CACHE_HOME");

@@ -1,0 +1,95 @@
+#pragma once
+
+// The graphics store's decoding machinery, shared by its source files: the decode of one picture
+// file (once, by whichever thread asks first, from the picture cache when it holds the picture),
+// the holders that receive it, and the cache file of a palette folder.
+
+#include "palette/graphicsstore.h"
+#include "palette/picturecache.h"
+#include "platform/imagefiles.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavelin {
+
+// A cached picture as a QImage over the mapped file; the image keeps the mapping alive. Null when
+// the entry has no picture, its pixels are damaged or it is not in the store's form.
+QImage cachedPicture(const std::shared_ptr<const PictureCacheFile>& cache, std::size_t entry);
+
+// One picture file to decode, and the holders and side slots that receive it.
+struct GraphicsStore::Job {
+    std::filesystem::path file;
+    std::vector<std::pair<int, int>> holders;  // (group, number)
+    std::vector<std::pair<int, int>> sides;    // (family, side)
+    PictureReadStatus status = PictureReadStatus::Missing;
+    QImage picture;
+};
+
+// One picture file, decoded once for every holder that names it, by whichever thread asks first.
+struct GraphicsStore::Decode {
+    explicit Decode(std::filesystem::path f) : file(std::move(f)) {}
+    void run()
+    {
+        std::call_once(once, [this] {
+            if (cache) {
+                picture = cachedPicture(cache, cacheEntry);
+                if (!picture.isNull()) {
+                    status = PictureReadStatus::Ok;
+                    done.store(true, std::memory_order_release);
+                    return;
+                }
+            }
+            PictureReadResult read = readPicture(file);
+            status = read.status;
+            if (read.status == PictureReadStatus::Ok)
+                picture = storePicture(read.image);
+            done.store(true, std::memory_order_release);
+        });
+    }
+    bool decoded() const { return done.load(std::memory_order_acquire); }
+
+    std::filesystem::path file;
+    std::once_flag once;
+    std::atomic<bool> done{false};
+    PictureReadStatus status = PictureReadStatus::Missing;
+    QImage picture;
+    std::shared_ptr<const PictureCacheFile> cache;  // set by the load, before any thread runs it
+    std::size_t cacheEntry = 0;
+};
+
+// The cache file of one palette folder: its sources in name order and their decodes.
+struct GraphicsStore::CacheSlot {
+    std::filesystem::path file;
+    std::string key;
+    std::vector<PictureSource> sources;
+    std::vector<std::shared_ptr<Decode>> decodes;
+    std::shared_ptr<const PictureCacheFile> cache;  // the sound cache the pictures come from
+    std::atomic<bool> claimed{false};               // written, or being written
+};
+
+// A holder's picture, or the file it is to be decoded from. A file that does not decode leaves the
+// holder with what it had before the load (`previous`), as an eager load does.
+struct GraphicsStore::Holder {
+    QImage image;
+    std::shared_ptr<Decode> decode;
+    std::shared_ptr<const Holder> previous;
+
+    const QImage& resolve() const
+    {
+        if (!decode)
+            return image;
+        decode->run();
+        if (decode->status == PictureReadStatus::Ok)
+            return decode->picture;
+        static const QImage none;
+        return previous ? previous->resolve() : none;
+    }
+};
+
+}  // namespace tavelin
