@@ -5,11 +5,11 @@
 #include "model/mapfile.h"
 #include "model/mapmodel.h"
 #include "model/palettetables.h"
+#include "model/scratchfolder.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 using namespace tavelin;
 
@@ -33,11 +33,13 @@ PaletteTables smallPalette(const std::string& name, int graphics)
     return t;
 }
 
+// The program folder of the run: a scratch folder, removed at the end and, should the run be
+// killed, by the next run.
 struct Setup {
-    std::filesystem::path folder;
+    ScratchFolder scratch{"korvane-mapfuzz-"};
+    std::filesystem::path folder = scratch.path();
     Setup()
     {
-        folder = std::filesystem::temp_directory_path() / ("korvane-mapfuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder / "Add-Ons");
         std::filesystem::create_directories(folder / "Backgrounds");
         std::filesystem::create_directories(folder / "Palettes/Other");
