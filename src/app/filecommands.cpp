@@ -171,7 +171,8 @@ void FileCommands::openRecent(int position)
 void FileCommands::receiveHandOff(const QString& path)
 {
     DesignerState& state = m_shell.state();
-    if (path.isEmpty() || !fileExists(toPath(path)))
+    // A path with nothing there is ignored; one that cannot be read is told by the map reader.
+    if (path.isEmpty() || fileReadProblem(toPath(path)).missing)
         return;
     state.StartingUp = false;
     if (state.map.MapDirty) {

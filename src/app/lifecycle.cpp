@@ -51,13 +51,14 @@ QString commandLineOf(const QStringList& arguments)
     return QFileInfo(line).absoluteFilePath();
 }
 
-// The map named on the command line: only a path holding ".vrx" whose file exists.
+// The map named on the command line: only a path holding ".vrx" where something is. One that
+// cannot be read (a folder, no permission) is kept, so that the map reader says what is wrong.
 fs::path commandLineFileOf(const QString& commandLine)
 {
     if (!commandLine.contains(".vrx", Qt::CaseInsensitive))
         return {};
     const fs::path file = toPath(commandLine);
-    return fileExists(file) ? file : fs::path();
+    return fileReadProblem(file).missing ? fs::path() : file;
 }
 
 }  // namespace
@@ -175,7 +176,7 @@ StartUpResult MainWindow::runStartUp(const QStringList& arguments)
     placeWindow();
 
     bool opened = false;
-    if (!commandLineFile.empty() && fileExists(commandLineFile))
+    if (!commandLineFile.empty() && !fileReadProblem(commandLineFile).missing)
         opened = m_files->readMapFile(commandLineFile);
     if (!opened)
         m_mapCommands->clearMap(ClearKind::StartUp);

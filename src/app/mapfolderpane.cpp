@@ -29,7 +29,13 @@ bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b)
 std::optional<MapHeader> readChosenMapHeader(const QString& path, Prompts& prompts)
 {
     const std::string pathUtf8 = utf8(path);
-    if (!fileExists(toPath(path))) {
+    const FileReadProblem problem = fileReadProblem(toPath(path));
+    if (!problem.missing && !problem.ok()) {
+        prompts.showMessage(MessageIcon::Information, UnreadableFileTitle,
+                            unreadableFileMessage(toPath(path), problem));
+        return std::nullopt;
+    }
+    if (problem.missing) {
         prompts.showMessage(MessageIcon::Information, "No Such File",
                             "The file " + pathUtf8 + " does not exist." + TwoLineBreaks +
                                 "Please check and try again.");

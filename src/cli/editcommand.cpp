@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <unistd.h>
@@ -377,10 +378,16 @@ int runEdit(CliContext& context, const std::vector<std::string>& args)
 
     // The script is read as it runs: its length costs no memory.
     std::ifstream scriptFile;
-    if (fileExists(parsed.script))
+    // A script may come through a pipe (a shell's <(...)): it is read as it arrives.
+    std::error_code ec;
+    const FileReadProblem problem = std::filesystem::is_fifo(parsed.script, ec)
+                                        ? FileReadProblem{}
+                                        : fileReadProblem(parsed.script, std::numeric_limits<std::uintmax_t>::max());
+    if (problem.ok())
         scriptFile.open(parsed.script, std::ios::binary);
     if (!scriptFile.is_open()) {
-        std::cerr << "tavelin-cli: The file " << parsed.script << " does not exist.\n";
+        std::cerr << "tavelin-cli: The file " << parsed.script << " "
+                  << (problem.ok() || problem.missing ? "does not exist." : problem.problem) << "\n";
         return ExitFile;
     }
     ScriptStream script(scriptFile);

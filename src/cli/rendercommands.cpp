@@ -122,10 +122,16 @@ bool parseSlot(const std::string& arg, MultiMapSlots& matrix, std::string& reaso
 // The designer's messages for a map that cannot be opened, before anything is drawn.
 bool checkMapFile(CliContext& context, const fs::path& file)
 {
-    if (!fileExists(file)) {
+    const FileReadProblem problem = fileReadProblem(file);
+    if (problem.missing) {
         context.messages.showMessage(MessageIcon::Information, "No Such File",
                                      "The file " + file.filename().string() + " does not exist." + TwoLineBreaks +
                                          "Please check and try again.");
+        return false;
+    }
+    if (!problem.ok()) {
+        context.messages.showMessage(MessageIcon::Information, UnreadableFileTitle,
+                                     unreadableFileMessage(file, problem));
         return false;
     }
     if (!readMapHeader(file).valid) {

@@ -4,8 +4,12 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavelin {
 
@@ -143,22 +147,133 @@ void ByteWriter::writeRaw(std::span<const std::uint8_t> bytes)
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
 }
 
-bool readWholeFile(const std::filesystem::path& file, Bytes& out, std::uintmax_t maxBytes)
+namespace {
+
+// The reason after "The file PATH " for an error of open() or stat().
+FileReadProblem problemOfError(int error)
+{
+    FileReadProblem result;
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        result.missing = true;
+        break;
+    case EACCES:
+    case EPERM:
+        result.problem = "cannot be read: permission denied.";
+        break;
+    case ELOOP:
+        result.problem = "cannot be read: its symbolic links lead round in a loop.";
+        break;
+    case ENAMETOOLONG:
+        result.problem = "cannot be read: the name is too long.";
+        break;
+    default:
+        result.problem = "cannot be read: " + std::string(std::strerror(error)) + ".";
+        break;
+    }
+    return result;
+}
+
+std::string sizeText(std::uintmax_t bytes)
+{
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// What keeps a file of this kind and size from being read whole.
+FileReadProblem problemOfStatus(const struct stat& status, std::uintmax_t maxBytes)
+{
+    FileReadProblem result;
+    if (S_ISDIR(status.st_mode))
+        result.problem = "is a folder.";
+    else if (S_ISFIFO(status.st_mode))
+        result.problem = "is a named pipe, not a file.";
+    else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        result.problem = "is a device, not a file.";
+    else if (S_ISSOCK(status.st_mode))
+        result.problem = "is a socket, not a file.";
+    else if (!S_ISREG(status.st_mode))
+        result.problem = "is not a regular file.";
+    else if (std::uintmax_t(status.st_size) > maxBytes)
+        result.problem = "is larger than " + sizeText(maxBytes) + ".";
+    return result;
+}
+
+// Opens a regular file for reading; -1 with the problem otherwise. A named pipe is looked at
+// before it is opened, and the open itself does not wait for a writer.
+int openForReading(const std::filesystem::path& file, std::uintmax_t maxBytes, FileReadProblem& problem)
+{
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        problem = problemOfError(errno);
+        return -1;
+    }
+    problem = problemOfStatus(status, maxBytes);
+    if (!problem.ok())
+        return -1;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        problem = problemOfError(errno);
+        return -1;
+    }
+    // The path may have been replaced between the look and the open.
+    if (::fstat(fd, &status) != 0)
+        problem = problemOfError(errno);
+    else
+        problem = problemOfStatus(status, maxBytes);
+    if (!problem.ok()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+FileReadProblem fileReadProblem(const std::filesystem::path& file, std::uintmax_t maxBytes)
+{
+    FileReadProblem problem;
+    const int fd = openForReading(file, maxBytes, problem);
+    if (fd >= 0)
+        ::close(fd);
+    return problem;
+}
+
+FileReadProblem readWholeFileExplained(const std::filesystem::path& file, Bytes& out, std::uintmax_t maxBytes)
 {
     out.clear();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return false;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > maxBytes)
-        return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    out.resize(std::size_t(size));
-    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size));
-    out.resize(std::size_t(in.gcount()));
-    return true;
+    FileReadProblem problem;
+    const int fd = openForReading(file, maxBytes, problem);
+    if (fd < 0)
+        return problem;
+    struct stat status {};
+    ::fstat(fd, &status);
+    out.resize(std::size_t(status.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got = ::read(fd, out.data() + done, out.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            problem = problemOfError(errno);
+            ::close(fd);
+            out.clear();
+            return problem;
+        }
+        if (got == 0)
+            break;  // the file became shorter while it was read: what is there is the file
+        done += std::size_t(got);
+    }
+    out.resize(done);
+    ::close(fd);
+    return problem;
+}
+
+bool readWholeFile(const std::filesystem::path& file, Bytes& out, std::uintmax_t maxBytes)
+{
+    return readWholeFileExplained(file, out, maxBytes).ok();
 }
 
 } // namespace tavelin

@@ -64,7 +64,27 @@ private:
     Bytes m_bytes;
 };
 
+// The largest file the program reads whole (maps, snapshots, pictures).
+constexpr std::uintmax_t MaxWholeFileBytes = 256u << 20;
+
+// Why a file cannot be read. `missing`: nothing at the path (the caller's own "does not exist"
+// message). Otherwise `problem` ends the sentence "The file PATH ..." ("is a folder.", "cannot be
+// read: permission denied.", "is larger than 256 MB."); both empty when the file can be read.
+struct FileReadProblem {
+    bool missing = false;
+    std::string problem;
+    bool ok() const { return !missing && problem.empty(); }
+};
+
+// Looks at what is at the path without reading it: a folder, a named pipe, a device, a link loop, a
+// file above maxBytes or one that cannot be opened for reading. Never blocks on a named pipe.
+FileReadProblem fileReadProblem(const std::filesystem::path& file, std::uintmax_t maxBytes = MaxWholeFileBytes);
+
+// The whole file, or why it cannot be read (out is then empty).
+FileReadProblem readWholeFileExplained(const std::filesystem::path& file, Bytes& out,
+                                       std::uintmax_t maxBytes = MaxWholeFileBytes);
+
 // The whole file, or nothing when it cannot be read. Files above maxBytes are not read.
-bool readWholeFile(const std::filesystem::path& file, Bytes& out, std::uintmax_t maxBytes = 256u << 20);
+bool readWholeFile(const std::filesystem::path& file, Bytes& out, std::uintmax_t maxBytes = MaxWholeFileBytes);
 
 } // namespace tavelin

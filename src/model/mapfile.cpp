@@ -154,6 +154,11 @@ std::string damagedMapMessage(const std::string& fileName, std::uintmax_t size)
     return "The map file " + fileName + " is damaged: it ends after " + std::to_string(size) + " bytes.";
 }
 
+std::string unreadableFileMessage(const fs::path& file, const FileReadProblem& problem)
+{
+    return "The file " + file.string() + " " + problem.problem + TwoLineBreaks + "Please check and try again.";
+}
+
 std::string mapVersionOf(std::string header)
 {
     std::replace(header.begin(), header.end(), ',', '.');
@@ -273,11 +278,15 @@ MapReadResult readMap(const fs::path& file, MapModel& map, PaletteTables& palett
 {
     const std::string name = file.filename().string();
     Bytes bytes;
-    if (!readWholeFile(file, bytes)) {
-        show(context, MessageIcon::Information, "No Such File",
-             "The file " + name + " does not exist." + TwoLineBreaks + "Please check and try again.");
+    const FileReadProblem problem = readWholeFileExplained(file, bytes);
+    if (!problem.ok()) {
         MapReadResult result;
-        result.status = MapReadStatus::NoSuchFile;
+        result.status = problem.missing ? MapReadStatus::NoSuchFile : MapReadStatus::Unreadable;
+        if (problem.missing)
+            show(context, MessageIcon::Information, "No Such File",
+                 "The file " + name + " does not exist." + TwoLineBreaks + "Please check and try again.");
+        else
+            show(context, MessageIcon::Information, UnreadableFileTitle, unreadableFileMessage(file, problem));
         return result;
     }
     return readMapBytes(bytes, name, map, palette, context);

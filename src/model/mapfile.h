@@ -31,7 +31,9 @@ struct MapReadContext {
     std::function<void(int number, const std::filesystem::path& image)> addOnImageFound;
 };
 
-enum class MapReadStatus { Ok, NoSuchFile, WrongFileType };
+// Unreadable: something is at the path, but not a file that can be read (a folder, a named pipe, no
+// permission, too large, a link loop).
+enum class MapReadStatus { Ok, NoSuchFile, Unreadable, WrongFileType };
 
 struct MapReadResult {
     MapReadStatus status = MapReadStatus::Ok;
@@ -80,6 +82,11 @@ std::string readMapPaletteName(const std::filesystem::path& file);
 
 // "The map file NAME is damaged: it ends after SIZE bytes."
 std::string damagedMapMessage(const std::string& fileName, std::uintmax_t size);
+
+// A map path that is there but cannot be read, titled UnreadableFileTitle: "The file PATH is a folder."
+// (the full path, and what is wrong) and the request to check.
+inline constexpr const char* UnreadableFileTitle = "Cannot Read File";
+std::string unreadableFileMessage(const std::filesystem::path& file, const FileReadProblem& problem);
 
 // The version text of a header: five characters from position 6 after every "," became ".".
 std::string mapVersionOf(std::string header);

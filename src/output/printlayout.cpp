@@ -21,6 +21,11 @@ constexpr double FollowingSheetMargin = 0.08;
 // A count typed into one box sets the other to this, so that the typed one drives.
 constexpr int UndrivenCount = 100;
 
+// The bounds of stored sizes: a map 1000 inches (25 m) high, 1000 sheets down or across. Beyond
+// them a settings file would only ask for print runs no printer finishes and counts that overflow.
+constexpr double MaxStoredMapHeight = 1000.0;
+constexpr int MaxStoredSheetCount = 1000;
+
 void sizeFollowsHeight(PrintLayout& layout)
 {
     layout.MW = layout.MH * MapAspect;
@@ -47,15 +52,17 @@ PrintLayout printLayoutFromSettings(const PrintingSettings& s)
     PrintLayout layout;
     layout.currentPrinter = s.CurrentPrinter;
     layout.mapType = s.MapType >= 0 && s.MapType <= 3 ? MapSizeType(s.MapType) : MapSizeType::Standard;
-    // A custom height that cannot print (zero, negative, not a number) falls back to the default.
-    layout.customHeight = s.CustomHeight > 0 ? double(s.CustomHeight) : DefaultCustomHeight;
+    // A custom height that cannot print (zero, negative, not a number) falls back to the default;
+    // one beyond any print run (infinity too) is cut to the largest.
+    layout.customHeight =
+        s.CustomHeight > 0 ? std::min(double(s.CustomHeight), MaxStoredMapHeight) : DefaultCustomHeight;
     layout.units = s.Units == 1 ? LengthUnit::Centimetres : LengthUnit::Inches;
     layout.orientation = s.PrintOrient == 2 ? PrintOrientation::Landscape : PrintOrientation::Portrait;
     layout.highResolution = s.PrintRes != 0;
     layout.printMapSheets = s.PrintMap != 0;
     layout.printInfoSheet = s.PrintInfo != 0;
-    layout.rows = s.PrintRows;
-    layout.columns = s.PrintCols;
+    layout.rows = std::clamp<int>(s.PrintRows, 0, MaxStoredSheetCount);
+    layout.columns = std::clamp<int>(s.PrintCols, 0, MaxStoredSheetCount);
     layout.MH = layout.mapType == MapSizeType::Custom          ? layout.customHeight
                 : layout.mapType == MapSizeType::FourInchHexes ? FourInchMapHeight
                                                                : StandardMapHeight;

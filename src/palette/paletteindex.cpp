@@ -178,8 +178,16 @@ PaletteReadStatus readPaletteIn(ReadContext& context, const std::string& name, P
 {
     const std::string pathText = paletteIndexPathText(context.palettesFolder, name);
 
+    // A name that would lead out of the palettes folder ("..", "a/b") is refused as it stands, so
+    // that nobody goes looking for a file that was never asked for.
+    if (!name.empty() && !isPlainName(name)) {
+        context.messages.showMessage(MessageIcon::Information, "Palette Name Refused",
+                                     refusedPaletteNameMessage(name) + TwoLineBreaks + "Please check and try again.");
+        tables.CurrentPalette.clear();
+        return PaletteReadStatus::Missing;
+    }
     std::optional<fs::path> file;
-    if (isPlainName(name))
+    if (!name.empty())
         file = findPathNoCase(context.palettesFolder, name + "/" + PaletteIndexFileName);
     if (!file) {
         context.messages.showMessage(MessageIcon::Information, "No Such File",
@@ -264,6 +272,13 @@ std::string palettesFolderText(const fs::path& palettesFolder)
     if (!text.empty() && text.back() != '/')
         text += '/';
     return text;
+}
+
+std::string refusedPaletteNameMessage(std::string_view name)
+{
+    return "The palette name \"" + std::string(name) +
+           "\" is refused: a palette is a folder directly in the Palettes folder, named without \"/\" or "
+           "\"\\\" and other than \".\" or \"..\".";
 }
 
 std::string paletteIndexPathText(const fs::path& palettesFolder, std::string_view name)

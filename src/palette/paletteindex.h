@@ -59,6 +59,9 @@ std::string writePalette(const std::filesystem::path& palettesFolder, const std:
 // The index file's bytes for the loaded tables, as writePalette writes them.
 Bytes encodePaletteIndex(const PaletteTables& tables);
 
+// Why a palette name that would lead out of the palettes folder is not looked up ("Palette Name Refused").
+std::string refusedPaletteNameMessage(std::string_view name);
+
 // palettesFolder + name + "/Palette.pal" in the form messages show it (the Linux form of the
 // program's backslash path).
 std::string paletteIndexPathText(const std::filesystem::path& palettesFolder, std::string_view name);

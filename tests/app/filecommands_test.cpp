@@ -6,11 +6,14 @@
 
 #include "app/filecommands.h"
 #include "app/mainmenu.h"
+#include "app/mapfolderpane.h"
 #include "app/openmapdialog.h"
 #include "app/recentfiles.h"
 #include "model/mapfile.h"
 
 #include <QAction>
+
+#include <sys/stat.h>
 
 namespace tavelin::test {
 
@@ -54,6 +57,7 @@ private slots:
     void aFileThatIsNoMapLeavesTheOpenMapAndItsName();
     void aDamagedMapIsShownButNotSavedOverItself();
     void aReadOnlyTargetIsRefusedAndKept();
+    void aMapPathThatCannotBeReadSaysWhatIsWrong();
 };
 
 void FileCommandsTest::saveAsThenOpenThroughTheOpenDialog()
@@ -374,6 +378,36 @@ void FileCommandsTest::aReadOnlyTargetIsRefusedAndKept()
 }
 
 KORVANE_APP_TEST(FileCommandsTest);
+
+// A folder handed over as a map, or a named pipe chosen in the Open dialog: the message names the
+// full path and what is wrong; the open map stays.
+void FileCommandsTest::aMapPathThatCannotBeReadSaysWhatIsWrong()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    paintHexes(w, 0, 1, {{2, 2}});
+    const Integer painted = d->map().Grid(2, 2).Terrain;
+    const std::filesystem::path notAFile = folder.maps() / "folder.vrx";
+    std::filesystem::create_directory(notAFile);
+    const std::filesystem::path pipe = folder.maps() / "pipe.vrx";
+    QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+    d->prompts.answers = {Answer::No};  // do not save the painted map first
+
+    w.fileCommands().receiveHandOff(QString::fromStdString(notAFile.string()));
+    QVERIFY(readChosenMapHeader(QString::fromStdString(pipe.string()), d->prompts) == std::nullopt);
+    w.fileCommands().receiveHandOff(QString::fromStdString((folder.maps() / "gone.vrx").string()));
+
+    QCOMPARE(d->prompts.messages.size(), std::size_t(2));
+    QCOMPARE(d->prompts.messages[0].title, std::string("Cannot Read File"));
+    QCOMPARE(d->prompts.messages[0].text,
+             "The file " + notAFile.string() + " is a folder.\n\nPlease check and try again.");
+    QCOMPARE(d->prompts.messages[1].title, std::string("Cannot Read File"));
+    QCOMPARE(d->prompts.messages[1].text,
+             "The file " + pipe.string() + " is a named pipe, not a file.\n\nPlease check and try again.");
+    QCOMPARE(d->map().Grid(2, 2).Terrain, painted);
+}
 
 }  // namespace tavelin::test
 

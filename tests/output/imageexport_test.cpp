@@ -120,6 +120,17 @@ TEST_F(ImageExport, CustomSizesKeepTheMapsShape)
          {Case{{1000, 500}, {407, 500}}, Case{{300, 3000}, {300, 369}}, Case{{9999, 9999}, {1537, 1888}}})
         EXPECT_EQ(customSizeWithin(c.typed), c.expected) << c.typed.width() << "x" << c.typed.height();
 
+    // "JPG_Width" and "JPG_Height" from the settings file may be any 16-bit numbers: the picture's
+    // size stays within the half-resolution image before anything is allocated.
+    for (const QSize stored : {QSize(32767, 32767), QSize(-32768, -32768), QSize(32767, -32768), QSize(0, 0)}) {
+        ImageExportOptions fromSettings;
+        fromSettings.size = ImageSizeChoice::Custom;
+        fromSettings.customSize = stored;
+        const QSize size = exportImageSize(fromSettings);
+        EXPECT_TRUE(size.width() >= 8 && size.width() <= 1537 && size.height() >= 10 && size.height() <= 1888)
+            << stored.width() << "x" << stored.height() << " gives " << size.width() << "x" << size.height();
+    }
+
     // The whole map is scaled down, not cut: the corner hexes of the sheet stand where they are
     // in the half-resolution image, in proportion.
     map().Grid(0, 0).Terrain = 1;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace tavelin {
 namespace {
@@ -328,6 +329,46 @@ TEST(PrintLayoutTest, SettingsRoundTrip)
     EXPECT_EQ(layout.mapType, MapSizeType::Standard);
     EXPECT_DOUBLE_EQ(layout.customHeight, 34);
     EXPECT_EQ(layout.orientation, PrintOrientation::Portrait);
+}
+
+// A settings file can hold any height and count: they are bounded before the layout uses them, so
+// that the sheet counts stay whole numbers of a print run (no overflow, no endless job).
+TEST(PrintLayoutTest, StoredSizesAreBoundedBeforeUse)
+{
+    struct Case {
+        float customHeight;
+        Integer rows;
+        double expectedHeight;
+        int expectedRows;
+    };
+    const float huge = std::numeric_limits<float>::max();
+    const Case cases[] = {
+        {std::numeric_limits<float>::infinity(), 32767, 1000.0, 1000},
+        {huge, -32768, 1000.0, 0},
+        {1e9f, 5, 1000.0, 5},
+        {std::numeric_limits<float>::quiet_NaN(), 0, 34.0, 0},
+        {999.5f, 1000, 999.5, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.customHeight);
+        PrintingSettings stored;
+        stored.MapType = 2;
+        stored.CustomHeight = c.customHeight;
+        stored.PrintRows = c.rows;
+        stored.PrintCols = c.rows;
+        PrintLayout layout = printLayoutFromSettings(stored);
+        EXPECT_DOUBLE_EQ(layout.customHeight, c.expectedHeight);
+        EXPECT_EQ(layout.rows, c.expectedRows);
+        EXPECT_EQ(layout.columns, c.expectedRows);
+
+        layout.PW = 10.5;
+        layout.PH = 8.0;
+        applyMapSize(layout);
+        layoutFromMapSize(layout);
+        EXPECT_EQ(layout.rows, int(std::floor((c.expectedHeight - 0.001) / 8.0)) + 1);
+        EXPECT_GT(layout.sheets(), 0);
+        EXPECT_LE(layout.sheets(), 126 * 102);
+    }
 }
 
 }  // namespace

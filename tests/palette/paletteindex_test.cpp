@@ -250,16 +250,27 @@ TEST_F(PaletteIndexTest, MessagePathsEndTheFolderWithOneSlash)
     EXPECT_EQ(paletteIndexPathText("/x/Palettes", "A"), "/x/Palettes/A/Palette.pal");
 }
 
+// A folder without an index file is missing; a name that would lead out of the palettes folder is
+// refused as such, not reported as a missing file.
 TEST_F(PaletteIndexTest, FolderWithoutIndexAndNamesThatAreNotPlainCountAsMissing)
 {
     fs::create_directories(palettes() / "Empty");
     writeTestPalette(palettes(), "Real", 1, 1);
-    for (const char* name : {"Empty", "", ".", "..", "../Palettes/Real", "Real/", "Real\\"}) {
+    struct Case {
+        const char* name;
+        const char* title;
+    };
+    for (const Case c : {Case{"Empty", "No Such File"}, Case{"", "No Such File"}, Case{".", "Palette Name Refused"},
+                         Case{"..", "Palette Name Refused"}, Case{"../Palettes/Real", "Palette Name Refused"},
+                         Case{"Real/", "Palette Name Refused"}, Case{"Real\\", "Palette Name Refused"}}) {
         Loaded loaded;
         messages.messages.clear();
-        EXPECT_EQ(read(name, loaded), PaletteReadStatus::Missing) << name;
+        EXPECT_EQ(read(c.name, loaded), PaletteReadStatus::Missing) << c.name;
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].title, "No Such File");
+        EXPECT_EQ(messages.messages[0].title, c.title) << c.name;
+        if (std::string_view(c.title) == "Palette Name Refused") {
+            EXPECT_EQ(messages.messages[0].text, refusedPaletteNameMessage(c.name) + "\n\nPlease check and try again.");
+        }
     }
 }
 
