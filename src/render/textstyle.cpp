@@ -2,7 +2,9 @@
 
 #include "model/numbers.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -116,15 +118,32 @@ void printStyledText(QPainter& painter, QPointF topLeft, const QString& text, co
 {
     const QPointF at = topLeft - QPointF(0.2, 0.2);
     painter.setFont(style.font);
-    if (style.outlined) {
-        const double o = style.offset;
-        painter.setPen(style.outline);
-        const QPointF moves[8] = {{-o, -o}, {-o, o}, {o, -o}, {o, o}, {0, -o}, {-o, 0}, {o, 0}, {0, o}};
-        for (const QPointF& move : moves)
-            printText(painter, at + move, text);
+    if (!style.outlined) {
+        painter.setPen(style.text);
+        printText(painter, at, text);
+        return;
     }
+    // Outlined text is drawn nine times: it is laid out once and its glyphs drawn at each place,
+    // on the same whole-pixel baselines printText uses, so the pixels are those of nine printTexts.
+    QTextLayout layout(text, painter.font(), painter.device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const double ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
+    const auto draw = [&](QPointF textTopLeft) {
+        const QPointF origin(std::floor(textTopLeft.x() + 0.5),
+                             std::floor(textTopLeft.y() + ascent + 0.5) - line.ascent());
+        for (const QGlyphRun& run : runs)
+            painter.drawGlyphRun(origin, run);
+    };
+    const double o = style.offset;
+    painter.setPen(style.outline);
+    const QPointF moves[8] = {{-o, -o}, {-o, o}, {o, -o}, {o, o}, {0, -o}, {-o, 0}, {o, 0}, {0, o}};
+    for (const QPointF& move : moves)
+        draw(at + move);
     painter.setPen(style.text);
-    printText(painter, at, text);
+    draw(at);
 }
 
 }  // namespace tavelin
