@@ -10,6 +10,7 @@
 #include "model/binaryio.h"
 #include "model/mapfile.h"
 #include "output/imageexport.h"
+#include "output/imagesurface.h"
 #include "output/multimap.h"
 #include "output/thumbnail.h"
 #include "palette/graphicsstore.h"
@@ -153,6 +154,22 @@ void BM_FullResolutionRender(benchmark::State& state)
 }
 BENCHMARK(BM_FullResolutionRender)->Unit(benchmark::kMillisecond)->Iterations(15);
 
+// The same whole map as every full-resolution output renders it: the four quarters into the
+// 3073 x 3775 surface, the right-hand ones on a second core.
+void BM_FullResolutionRenderTwoCores(benchmark::State& state)
+{
+    World& w = world();
+    LargeRenderer renderer(w.map, w.palette, w.store);
+    const LargeMapOptions options;
+    QImage surface = makeImageSurface({FullMapWidth, FullMapHeight});
+    renderQuartersIntoSurface(renderer, surface, {0, 0}, options);
+    measure(state, fillFloor({FullMapWidth, FullMapHeight}), [&] {
+        renderQuartersIntoSurface(renderer, surface, {0, 0}, options);
+        benchmark::DoNotOptimize(surface.constBits());
+    });
+}
+BENCHMARK(BM_FullResolutionRenderTwoCores)->Unit(benchmark::kMillisecond)->Iterations(15);
+
 // The Save as Image command end to end: four quarter renders, the JPG encoding at the default
 // quality, the density stamp and the file written.
 void BM_HighResolutionJpgExport(benchmark::State& state)
@@ -216,9 +233,13 @@ void BM_FourMapMultiMapHighRes(benchmark::State& state)
 }
 BENCHMARK(BM_FourMapMultiMapHighRes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Reading the Advanced palette from scratch, its bases included, and decoding every picture.
+// Reading the Advanced palette from scratch, its bases included, without a picture cache:
+// argument 0 decodes every picture (an eager load, as the palette check makes), argument 1 is the
+// lazy load the designer and the CLI make, which finds every picture's file and leaves the
+// decoding to the picture's first use.
 void BM_LoadAdvancedPalette(benchmark::State& state)
 {
+    const bool lazy = state.range(0) != 0;
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(ProgramFolder / "Palettes"))
         if (entry.is_regular_file())
@@ -236,25 +257,33 @@ void BM_LoadAdvancedPalette(benchmark::State& state)
         PaletteTables palette;
         MapModel map;
         GraphicsStore store(ProgramFolder);
+        store.setLazy(lazy);
         PaletteReadOptions options;
         options.messages = &messages;
         readPaletteWithGraphics(
             AdvancedPaletteName, palette, map, store, options, "Loading Advanced Graphics...",
             [&pictures](const std::string&, int done, int) { pictures = std::max(pictures, done); });
     });
-    state.SetLabel(std::to_string(files.size()) + " files");
+    state.SetLabel(std::to_string(files.size()) + " files" + (lazy ? ", decoded at first use" : ", all decoded"));
 }
-BENCHMARK(BM_LoadAdvancedPalette)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadAdvancedPalette)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same load with a warm decoded-picture cache (made by a first load before the timing):
 // argument 0 serves every picture from the mapped cache file (checksums of all pixels checked),
 // argument 1 is the lazy load the designer and the CLI make, which only checks the cache file
 // against one stat per picture file and leaves the pictures to their first use.
+// KORVANE_BENCH_CACHE_FOLDER=FOLDER makes and keeps the cache files in FOLDER (for bench/wholeprocess,
+// whose CLI runs then find them); otherwise a temporary folder is used and removed.
 void BM_LoadAdvancedPaletteWarmCache(benchmark::State& state)
 {
     const bool lazy = state.range(0) != 0;
+    const char* keep = std::getenv("KORVANE_BENCH_CACHE_FOLDER");
     char pattern[] = "/tmp/korvane-bench-cache-XXXXXX";
-    const fs::path cacheFolder = ::mkdtemp(pattern) ? fs::path(pattern) : fs::temp_directory_path();
+    const fs::path cacheFolder = keep ? fs::path(keep) : ::mkdtemp(pattern) ? fs::path(pattern) : fs::path();
+    if (cacheFolder.empty()) {
+        state.SkipWithError("no temporary folder for the cache");
+        return;
+    }
     auto load = [&] {
         SilentMessages messages;
         PaletteTables palette;
@@ -285,7 +314,8 @@ void BM_LoadAdvancedPaletteWarmCache(benchmark::State& state)
     measure(state, floor, [&] { pending = load(); });
     state.SetLabel(lazy ? std::to_string(pending) + " pictures left to first use" : "every picture from the cache");
     std::error_code ignored;
-    fs::remove_all(cacheFolder, ignored);
+    if (!keep)
+        fs::remove_all(cacheFolder, ignored);
 }
 BENCHMARK(BM_LoadAdvancedPaletteWarmCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
