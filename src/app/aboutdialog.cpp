@@ -95,6 +95,10 @@ AboutDialog::AboutDialog(bool startingUp, const QString& webSite, Prompts& promp
     credits->setVisible(!startingUp);
     ok->setVisible(!startingUp);
     web->setVisible(!startingUp && !webSite.isEmpty());
+    // Enter does what the button drawn as the default says: OK, also after Credits was clicked
+    // with the mouse; a user who tabs to Credits gets Credits.
+    credits->setFocusPolicy(Qt::TabFocus);
+    ok->setFocus();
     setFixedWidth(520);
     setFixedHeight(sizeHint().height());
 }
@@ -127,6 +131,9 @@ CreditsDialog::CreditsDialog(QWidget* parent) : QDialog(parent)
     buttons->addWidget(ok);
     layout->addLayout(buttons);
     resize(440, 360);
+    // The text can be read and selected, but the keyboard stays with OK: Enter closes the window.
+    text->setTabChangesFocus(true);
+    ok->setFocus();
 }
 
 }  // namespace tavelin

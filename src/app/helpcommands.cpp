@@ -87,6 +87,10 @@ void HelpCommands::showTips()
                                           "The tip settings could not be stored." + std::string(TwoLineBreaks) + error);
     });
     tips->show();
+    // At start-up the main window was activated just before: the tips come to the front with the
+    // keyboard, so that Escape and Enter close them.
+    tips->raise();
+    tips->activateWindow();
 }
 
 void HelpCommands::usersGuide()

@@ -448,7 +448,7 @@ void MainWindow::updateUndoItems()
     if (!m_state)
         return;
     m_menu.undo->setEnabled(m_state->undo.canUndo() || m_state->map.UndoPending);
-    m_menu.redo->setEnabled(m_state->undo.canRedo());
+    m_menu.redo->setEnabled(m_state->undo.canRedo(m_state->map));
 }
 
 void MainWindow::updateTipsItem()

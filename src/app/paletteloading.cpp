@@ -26,6 +26,8 @@ PaletteReadStatus loadPalette(DesignerShell& shell, const std::string& name, int
     // The pictures not drawn yet are decoded on a thread of their own while the user works.
     if (loadPictures)
         state.graphics.decodeInBackground();
+    else
+        state.graphics.endHoldersAtPalette(state.palette);
     if (state.map.UseCount.lastValue() < state.palette.UseSpan + 20)
         state.map.UseCount.enlarge(state.palette.UseSpan + 20);
     shell.session().paletteLoaded();

@@ -41,11 +41,17 @@ bool decodeSnapshot(std::span<const std::uint8_t> bytes, MapModel& map, const Pa
     ByteReader in(bytes);
     if (in.readShortText() != UndoHeader)
         return false;
-    map.LoadingMap = true;
+    // The cells are read aside first: a snapshot cut short leaves the map as it was.
+    MapGrid grid = map.Grid;
     for (int col = StoredFirstColumn; col <= StoredLastColumn; ++col) {
         for (int row = StoredFirstRow; row <= StoredLastRow; ++row)
-            map.Grid(col, row) = readHexCell(in, HexCellLayout::Bytes108, palette);
+            grid(col, row) = readHexCell(in, HexCellLayout::Bytes108, palette);
     }
+    if (in.pastEnd())
+        return false;
+    map.LoadingMap = true;
+    map.Grid = grid;
+    // A palette with more graphics than when the snapshot was stored reads its extra counts as 0.
     map.UseCount.recreate(std::max(map.UseCount.lastValue(), palette.UseSpan + 20));
     for (int layer = 0; layer < Layer::Count; ++layer) {
         const int n = snapshotCountsOf(palette, layer);
@@ -61,11 +67,12 @@ fs::path UndoStore::snapshotPath(int slot) const
     return m_folder / (UndoFilePrefix + std::to_string(slot));
 }
 
-void UndoStore::store(int slot, const MapModel& map, const PaletteTables& palette)
+std::string UndoStore::store(int slot, const MapModel& map, const PaletteTables& palette)
 {
-    const std::string error = writeFileAtomically(snapshotPath(slot), encodeSnapshot(map, palette));
+    std::string error = writeFileAtomically(snapshotPath(slot), encodeSnapshot(map, palette));
     if (!error.empty() && m_writeError.empty())
         m_writeError = error;
+    return error;
 }
 
 bool UndoStore::restore(int slot, MapModel& map, const PaletteTables& palette)
@@ -80,6 +87,9 @@ bool UndoStore::restore(int slot, MapModel& map, const PaletteTables& palette)
     }
     if (!decodeSnapshot(bytes, map, palette)) {
         m_messages.beep();
+        m_messages.showMessage(MessageIcon::Warning, "Damaged Undo File",
+                               "The file " + file.string() + " is not a complete undo snapshot." + TwoLineBreaks +
+                                   "The map is left as it is.");
         return false;
     }
     return true;
@@ -108,9 +118,14 @@ void UndoStore::reset(MapModel& map, const PaletteTables& palette)
     store(0, map, palette);
 }
 
-void UndoStore::push(const MapModel& map, const PaletteTables& palette)
+std::string UndoStore::push(const MapModel& map, const PaletteTables& palette)
 {
-    const int previous = m_slots[std::size_t(m_pos)];
+    // The snapshot is written before the stack moves, so that the stack never names a slot whose
+    // file holds something else (an older round's snapshot) after a failed write.
+    const int slot = (m_slots[std::size_t(m_pos)] + 1) % UndoDepth;
+    std::string error = store(slot, map, palette);
+    if (!error.empty())
+        return error;
     if (m_pos == UndoDepth - 1) {
         // The oldest snapshot is forgotten; its slot number comes round again.
         for (int p = 1; p < UndoDepth; ++p)
@@ -119,41 +134,60 @@ void UndoStore::push(const MapModel& map, const PaletteTables& palette)
         ++m_pos;
     }
     m_top = m_pos;
-    m_slots[std::size_t(m_pos)] = (previous + 1) % UndoDepth;
-    store(m_slots[std::size_t(m_pos)], map, palette);
+    m_slots[std::size_t(m_pos)] = slot;
+    return {};
 }
 
 void UndoStore::checkpoint(MapModel& map, const PaletteTables& palette)
 {
-    if (!map.UndoPending)
-        return;
-    push(map, palette);
-    map.UndoPending = false;
+    // A failed write keeps the edits pending: the next checkpoint tries again.
+    if (map.UndoPending && push(map, palette).empty())
+        map.UndoPending = false;
 }
 
 bool UndoStore::undo(MapModel& map, const PaletteTables& palette)
 {
-    if (map.UndoPending)
-        push(map, palette);  // the current state becomes redoable
-    --m_pos;
-    if (m_pos < 0) {
-        m_pos = 0;
+    if (map.UndoPending) {
+        // The current state becomes redoable; if it cannot be stored, undoing would lose it.
+        const std::string error = push(map, palette);
+        if (!error.empty()) {
+            m_messages.showMessage(MessageIcon::Warning, "Undo",
+                                   std::string("The map's latest changes could not be stored for Redo:") +
+                                       TwoLineBreaks + error + TwoLineBreaks + "Nothing was undone.");
+            return false;
+        }
+        map.UndoPending = false;
+    }
+    if (m_pos == 0) {
         m_messages.beep();
         return false;
     }
-    const bool restored = restore(m_slots[std::size_t(m_pos)], map, palette);
-    map.UndoPending = false;
-    return restored;
+    // The position moves only once its snapshot is back in the map.
+    if (!restore(m_slots[std::size_t(m_pos - 1)], map, palette))
+        return false;
+    --m_pos;
+    return true;
+}
+
+bool UndoStore::canRedo(const MapModel& map) const
+{
+    return !map.UndoPending && canRedo();
 }
 
 bool UndoStore::redo(MapModel& map, const PaletteTables& palette)
 {
-    if (m_pos >= m_top) {
+    // Edits since the last undo start a new future: what was undone before them cannot come back
+    // over them. They are stored as the newest snapshot instead.
+    if (map.UndoPending)
+        checkpoint(map, palette);
+    if (!canRedo(map)) {
         m_messages.beep();
         return false;
     }
+    if (!restore(m_slots[std::size_t(m_pos + 1)], map, palette))
+        return false;
     ++m_pos;
-    return restore(m_slots[std::size_t(m_pos)], map, palette);
+    return true;
 }
 
 } // namespace tavelin

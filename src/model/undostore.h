@@ -27,7 +27,9 @@ public:
     void reset(MapModel& map, const PaletteTables& palette);
     // Stores the current map as a new snapshot when it changed since the last one.
     void checkpoint(MapModel& map, const PaletteTables& palette);
-    // Returns true when a snapshot was restored (the whole map needs a redraw).
+    // Return true when a snapshot was restored (the whole map needs a redraw). A restore that
+    // fails (missing or damaged snapshot) is reported and leaves the map and the position as they
+    // were. Redo with pending edits stores them instead: they have replaced the redo future.
     bool undo(MapModel& map, const PaletteTables& palette);
     bool redo(MapModel& map, const PaletteTables& palette);
     // Removes every "UndoFile*" of the folder (reset and exit).
@@ -35,6 +37,8 @@ public:
 
     bool canUndo() const { return m_pos > 0; }
     bool canRedo() const { return m_pos < m_top; }
+    // Redo as the user sees it: nothing is redoable once the map has been edited after an undo.
+    bool canRedo(const MapModel& map) const;
     int position() const { return m_pos; }
     int top() const { return m_top; }
     int slotAt(int position) const { return m_slots[std::size_t(position)]; }
@@ -43,8 +47,9 @@ public:
     const std::string& lastWriteError() const { return m_writeError; }
 
 private:
-    void push(const MapModel& map, const PaletteTables& palette);
-    void store(int slot, const MapModel& map, const PaletteTables& palette);
+    // The write error, empty when stored; the stack moves only when the snapshot was written.
+    std::string push(const MapModel& map, const PaletteTables& palette);
+    std::string store(int slot, const MapModel& map, const PaletteTables& palette);
     bool restore(int slot, MapModel& map, const PaletteTables& palette);
 
     std::filesystem::path m_folder;

@@ -161,6 +161,17 @@ const QImage& GraphicsStore::missingPicture() const
     return m_missing.isNull() ? builtIn : m_missing;
 }
 
+void GraphicsStore::endHoldersAtPalette(const PaletteTables& tables)
+{
+    // The background decoder owns its list of files and never touches the holders.
+    for (int g : LoadOrder) {
+        const auto gi = std::size_t(g);
+        if (isPathGroup(g) && tables.GroupCount[gi] == 0)
+            continue;
+        m_holders[gi].resize(std::size_t(std::max(0, tables.LayerLimit[gi])) + 1);
+    }
+}
+
 GraphicsLoadReport GraphicsStore::LoadNewGraphics(const std::string& caption, PaletteTables& tables,
                                                   const GraphicsProgress& progress)
 {
@@ -269,13 +280,7 @@ GraphicsLoadReport GraphicsStore::LoadNewGraphics(const std::string& caption, Pa
         h = Holder{QImage(), decode, std::move(previous)};
     }
 
-    // Every array ends at LayerLimit of its group.
-    for (int g : LoadOrder) {
-        const auto gi = std::size_t(g);
-        if (isPathGroup(g) && tables.GroupCount[gi] == 0)
-            continue;
-        m_holders[gi].resize(std::size_t(std::max(0, tables.LayerLimit[gi])) + 1);
-    }
+    endHoldersAtPalette(tables);
 
     const int total = int(missingHolders.size() + filed.size());
     const bool report = !caption.empty() && progress;

@@ -78,6 +78,11 @@ public:
     // Decoding runs on several threads; the result does not depend on their timing.
     GraphicsLoadReport LoadNewGraphics(const std::string& caption, PaletteTables& tables,
                                        const GraphicsProgress& progress = {});
+    // Ends every holder array at LayerLimit of its group (an empty path group keeps its holders),
+    // so that graphics the loaded palette does not have draw as the missing-graphic picture. A
+    // load does it; a switch to a palette whose pictures are loaded already (its standard base)
+    // reads only the index and calls it on its own.
+    void endHoldersAtPalette(const PaletteTables& tables);
 
     // The hook for PaletteReadOptions::loadGraphics: base palettes read on the way to an add-on
     // palette load their pictures into this store.

@@ -14,6 +14,7 @@
 #include "app/zoompanel.h"
 #include "model/mapfile.h"
 #include "model/numbers.h"
+#include "render/composer.h"
 
 #include <QAction>
 #include <QLabel>
@@ -63,6 +64,7 @@ private slots:
     void clearButtonShowsTheValueARightClickGaveIt();
     void refreshButtonExplainsItself();
     void paletteHeaderHasRoomForItsName();
+    void aSwitchDownToBasicDrawsWhatBasicHas();
 };
 
 void FirstStepsTest::startUpChoosesGraphicOneSoAFirstClickPaints()
@@ -249,6 +251,38 @@ void FirstStepsTest::paletteHeaderHasRoomForItsName()
     QVERIFY(header->contentsRect().width() >= header->fontMetrics().horizontalAdvance(header->text()));
     QVERIFY(refresh->width() >= refresh->fontMetrics().horizontalAdvance("Refresh"));
     QVERIFY(!header->geometry().intersects(refresh->geometry()));
+}
+
+void FirstStepsTest::aSwitchDownToBasicDrawsWhatBasicHas()
+{
+    ProgramFolder folder;
+    // Feature 15 exists only in Intermediate, and has a picture there.
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(QColor(200, 30, 30));
+    std::filesystem::create_directories(folder.path() / "Palettes/Intermediate/Features");
+    QVERIFY(
+        red.save(QString::fromStdString((folder.path() / "Palettes/Intermediate/Features/g15.gif").string()), "PNG"));
+    folder.writeSettings(std::string(QuietSettings) + "[MapProperties]\nStartupPalette=Intermediate\n");
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    paintHexes(w, 3, 15, {{5, 5}});
+    // The colour at the hex's centre on the screen (the zoom may change with the panels).
+    auto shown = [&w] { return w.mapView().image().pixelColor(w.mapView().toWidget(hexCentre({5, 5})).toPoint()); };
+    QCOMPARE(shown(), QColor(200, 30, 30));
+
+    changePalette(*d, "Basic");
+    QCOMPARE(d->map().Grid(5, 5).Feature, Integer(15));  // the map keeps what it holds
+    const GraphicsStore& store = d->state().graphics;
+    QCOMPARE(store.lastHolder(Layer::Features), 12);
+    QCOMPARE(graphicPicture(store, Layer::Features, 15), &store.missingPicture());
+    QVERIFY(shown() != QColor(200, 30, 30));
+    QTest::mouseClick(w.toolPanel().findChild<QPushButton*>("RefreshButton"), Qt::LeftButton);
+    QVERIFY(shown() != QColor(200, 30, 30));
+
+    // Back up to Intermediate: its pictures are loaded again.
+    changePalette(*d, "Intermediate");
+    QCOMPARE(store.lastHolder(Layer::Features), 20);
+    QCOMPARE(shown(), QColor(200, 30, 30));
 }
 
 KORVANE_APP_TEST(FirstStepsTest);

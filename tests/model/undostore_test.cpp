@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace tavelin {
 namespace {
 
@@ -127,7 +129,31 @@ TEST_F(UndoTest, UseCountsAreReadWithTheCurrentGroupCounts)
     EXPECT_EQ(map.UseCount.count(8, Layer::Terrain), 0);
 }
 
-TEST_F(UndoTest, MissingOrDamagedSnapshotsAreReported)
+TEST_F(UndoTest, EditsAfterAnUndoReplaceTheRedoFuture)
+{
+    undo.reset(map, palette);
+    paint(1);
+    undo.checkpoint(map, palette);
+    paint(2);
+    EXPECT_TRUE(undo.undo(map, palette));  // the second edit is stored, then undone
+    EXPECT_TRUE(undo.canRedo(map));
+    paint(4);  // a new edit, not yet a snapshot
+    EXPECT_FALSE(undo.canRedo(map));
+    // Redo keeps the new edit: it is stored as the newest snapshot and nothing is left to redo.
+    EXPECT_FALSE(undo.redo(map, palette));
+    EXPECT_EQ(messages.beeps, 1);
+    EXPECT_EQ(terrainAt(4), 5);
+    EXPECT_EQ(terrainAt(2), 0);
+    EXPECT_FALSE(map.UndoPending);
+    EXPECT_FALSE(undo.canRedo());
+    EXPECT_EQ(undo.position(), 2);
+    // Undo then goes back to the state before the new edit.
+    EXPECT_TRUE(undo.undo(map, palette));
+    EXPECT_EQ(terrainAt(4), 0);
+    EXPECT_EQ(terrainAt(1), 2);
+}
+
+TEST_F(UndoTest, AFailedRestoreIsReportedAndLeavesMapAndPositionAsTheyWere)
 {
     undo.reset(map, palette);
     paint(1);
@@ -138,13 +164,57 @@ TEST_F(UndoTest, MissingOrDamagedSnapshotsAreReported)
     EXPECT_EQ(messages.messages[0].title, "No Such File");
     EXPECT_EQ(messages.messages[0].text,
               "The file " + undo.snapshotPath(0).string() + " does not exist.\n\nPlease check and try again.");
-    EXPECT_EQ(undo.position(), 0);  // the position has moved all the same
+    EXPECT_EQ(undo.position(), 1);  // still the position that matches the map
+    EXPECT_TRUE(undo.canUndo());
     EXPECT_EQ(terrainAt(1), 2);
 
-    folder.write("UndoFile1", std::string("\x05\x00Vamor", 7));
-    EXPECT_FALSE(undo.redo(map, palette));
-    EXPECT_EQ(messages.beeps, 1);
-    EXPECT_EQ(terrainAt(1), 2);
+    // Pending edits are stored before the undo: when its restore fails, they stay on the map as
+    // the newest snapshot.
+    std::filesystem::remove(undo.snapshotPath(1));
+    paint(2);
+    EXPECT_FALSE(undo.undo(map, palette));
+    EXPECT_EQ(undo.position(), 2);
+    EXPECT_EQ(terrainAt(2), 3);
+    EXPECT_FALSE(map.UndoPending);
+
+    // A damaged or cut-short snapshot: the same, with its own message.
+    const Bytes good = encodeSnapshot(map, palette);
+    undo.reset(map, palette);
+    paint(3);
+    undo.checkpoint(map, palette);
+    EXPECT_TRUE(undo.undo(map, palette));
+    for (const std::string& damaged :
+         {std::string("\x05\x00Vamor", 7), std::string(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2))}) {
+        folder.write("UndoFile1", damaged);
+        messages.messages.clear();
+        EXPECT_FALSE(undo.redo(map, palette));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, "Damaged Undo File");
+        EXPECT_EQ(undo.position(), 0);
+        EXPECT_EQ(terrainAt(3), 0);
+        EXPECT_EQ(terrainAt(2), 3);
+    }
+}
+
+TEST_F(UndoTest, ASnapshotThatCannotBeWrittenMovesNothing)
+{
+    undo.reset(map, palette);
+    paint(1);
+    undo.checkpoint(map, palette);
+    // The folder becomes a file: nothing can be written into it any more.
+    std::filesystem::remove_all(folder.path());
+    std::ofstream(folder.path()) << "not a folder";
+    paint(2);
+    undo.checkpoint(map, palette);
+    EXPECT_EQ(undo.position(), 1);
+    EXPECT_TRUE(map.UndoPending);  // kept for the next checkpoint
+    EXPECT_FALSE(undo.lastWriteError().empty());
+    // Undo would lose the edit that cannot be stored for Redo: it refuses and says why.
+    EXPECT_FALSE(undo.undo(map, palette));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "Undo");
+    EXPECT_EQ(terrainAt(2), 3);
+    EXPECT_EQ(undo.position(), 1);
 }
 
 TEST_F(UndoTest, ResetAndDeleteRemoveEverySnapshotFile)
@@ -171,7 +241,9 @@ TEST_F(UndoTest, SnapshotsOfGarbageOrTruncatedFilesDoNotCrash)
     for (std::size_t length : {std::size_t(0), std::size_t(5), std::size_t(15), good.size() / 3, good.size() - 1}) {
         MapModel target = test::makeMap(palette);
         const Bytes part(good.begin(), good.begin() + std::ptrdiff_t(length));
-        EXPECT_EQ(decodeSnapshot(part, target, palette), length >= 15) << length;
+        // Cells cut short are refused; use counts cut short read as 0, as when the palette
+        // has more graphics than when the snapshot was stored.
+        EXPECT_EQ(decodeSnapshot(part, target, palette), length == good.size() - 1) << length;
         EXPECT_FALSE(target.LoadingMap);
     }
 }
