@@ -149,7 +149,11 @@ void AddOnCommands::edit()
                        m_shell.prompts(), m_shell.dialogParent());
     if (m_shell.prompts().exec(dialog) != QDialog::Accepted)
         return;
-    editAddOn(state.map, number, dialog.values());
+    const AddOnValues values = dialog.values();
+    const std::string oldFile = record.FileName;
+    editAddOn(state.map, number, values);
+    if (state.map.AddOns[std::size_t(number - 1)].record.FileName != oldFile)
+        state.graphics.loadAddOnPictureNamed(number, values.FileName);
     fillList();
     m_panel.relocateButton()->setFocus();
     listClick(number - 1);

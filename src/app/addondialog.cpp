@@ -1,5 +1,6 @@
 #include "app/addondialog.h"
 
+#include "app/dialoghints.h"
 #include "app/prompts.h"
 #include "app/qtconvert.h"
 #include "model/mapmodel.h"
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,9 +29,6 @@ namespace {
 constexpr double HexPixels = 222.0;  // one hex, full resolution
 constexpr double HexMeters = 30.0;
 constexpr int PreviewMin = 300;
-// The room the controls beside and below the preview take in the dialog.
-constexpr int ControlsWidth = 430;
-constexpr int ControlsHeight = 90;
 
 QString format(double value, int decimals)
 {
@@ -54,20 +51,22 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
     : QDialog(parent), m_prompts(prompts), m_folder(addOnsFolder)
 {
     setWindowTitle("Add-On Graphic Selection");
+    m_hints = new DialogHints(*this);
+    connect(m_hints, &DialogHints::numberBoxLeft, this, &AddOnDialog::leaveBox);
     m_files = new QListWidget(this);
     m_files->setObjectName("File1");
     const QDir dir(pathText(addOnsFolder));
     m_files->addItems(dir.entryList({"*.bmp", "*.gif", "*.jpg", "*.png"}, QDir::Files, QDir::Name | QDir::IgnoreCase));
     m_files->setMaximumWidth(170);
-    watch(m_files, " Select graphic to use for Add-on graphic.");
+    m_hints->add(m_files, " Select graphic to use for Add-on graphic.");
     connect(m_files, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { chooseFile(item->text()); });
 
+    // The preview takes the room the dialog gives it (its picture does not hold the dialog open
+    // at a size once reached); the picture box inside is the fitted picture plus its margins.
+    m_mapColour = mapColour;
     m_preview = new QLabel(this);
     m_preview->setObjectName("PreviewPic");
-    m_preview->setAutoFillBackground(true);
-    QPalette colours = m_preview->palette();
-    colours.setColor(QPalette::Window, mapColour);
-    m_preview->setPalette(colours);
+    m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_preview->setMinimumSize(PreviewMin, PreviewMin);
     m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -79,8 +78,8 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
     m_mirror->setObjectName("CheckBox1");
     m_flip->setObjectName("CheckBox2");
     auto* resetButton = new QPushButton("Reset", this);
-    watch(m_lock, " Uncheck to be able to distort Add-on graphic.");
-    watch(resetButton, " Set to full size, with no offset.");
+    m_hints->add(m_lock, " Uncheck to be able to distort Add-on graphic.");
+    m_hints->add(resetButton, " Set to full size, with no offset.");
     connect(m_lock, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
             m_scaleY = m_scaleX;
@@ -104,18 +103,18 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
         numberBox("OffsetVert", " Optionally enter vertical offset, in hexes, to move graphic from hex center.");
     m_title = new QLineEdit("New Add-On Name", this);
     m_title->setObjectName("TitleText");
-    watch(m_title, " Type in a title for the Add-on graphic.");
+    m_hints->add(m_title, " Type in a title for the Add-on graphic.");
     QStringList modifiers;
     for (int i = 0; i <= 6; ++i)
         modifiers << QString("+ %1").arg(i);
     m_move = new QComboBox(this);
     m_move->setObjectName("MoveDrop");
     m_move->addItems(modifiers);
-    watch(m_move, " Select any Movement modifier for this add-on.");
+    m_hints->add(m_move, " Select any Movement modifier for this add-on.");
     m_toHit = new QComboBox(this);
     m_toHit->setObjectName("ToHitDrop");
     m_toHit->addItems(modifiers);
-    watch(m_toHit, " Select any To-Hit modifier for this add-on.");
+    m_hints->add(m_toHit, " Select any To-Hit modifier for this add-on.");
     m_height = numberBox("HeightBox", " Type in the height of this add-on in Levels.");
     m_cf = numberBox("CF_Box", " Type in the Construction Factor (CF) of this add-on.");
     m_height->setText("0");
@@ -123,15 +122,12 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
     m_rules = new QLineEdit(this);
     m_rules->setObjectName("RulesBox");
     m_rules->setMaxLength(99);
-    watch(m_rules, " Type in any Game Rules that apply to this add-on.");
+    m_hints->add(m_rules, " Type in any Game Rules that apply to this add-on.");
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    watch(ok, " Confirm changes and save Add-on graphic.");
-    watch(cancel, " Cancel changes and do not save Add-on graphic.");
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const ButtonRow buttons = confirmButtons(*this);
+    m_hints->add(buttons.ok, " Confirm changes and save Add-on graphic.");
+    m_hints->add(buttons.cancel, " Cancel changes and do not save Add-on graphic.");
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* controls = new QGridLayout;
     int row = 0;
@@ -165,20 +161,12 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
     fileColumn->addWidget(new QLabel("Add-On graphics:", this));
     fileColumn->addWidget(m_files, 1);
     top->addLayout(fileColumn);
-    top->addWidget(m_preview, 1, Qt::AlignLeft | Qt::AlignTop);
+    top->addWidget(m_preview, 1);
     top->addLayout(controls);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* status = new QStatusBar(this);
-    m_info = new QLabel(status);
-    m_info->setObjectName("Info");
-    status->addWidget(m_info, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(status);
+    layout->addLayout(buttons.layout);
+    layout->addWidget(m_hints->statusBar());
 
     if (editing) {
         m_title->setText(qs(trimmed(editing->Title)));
@@ -190,6 +178,8 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
             m_files->setCurrentItem(found.first());
             m_picture = readPicture(m_folder / utf8(found.first()->text())).image;
         }
+        // Without its picture the add-on keeps the size it was made at, unless another file is chosen.
+        m_storedSize = QSize(editing->ImageWidth, editing->ImageHeight);
         m_scaleX = std::fabs(editing->ScaleX);
         m_scaleY = std::fabs(editing->ScaleY);
         m_mirror->setChecked(editing->ScaleX < 0);
@@ -213,22 +203,13 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
 
 QString AddOnDialog::infoText() const
 {
-    return m_info->text();
-}
-
-void AddOnDialog::watch(QWidget* control, const char* hintText)
-{
-    m_hints[control] = QString::fromUtf8(hintText);
-    control->installEventFilter(this);
+    return m_hints->infoText();
 }
 
 QLineEdit* AddOnDialog::numberBox(const char* name, const char* hintText)
 {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setMaximumWidth(70);
+    QLineEdit* box = m_hints->numberBox(name, hintText);
     box->setAlignment(Qt::AlignCenter);
-    watch(box, hintText);
     return box;
 }
 
@@ -264,8 +245,9 @@ AddOnValues AddOnDialog::values() const
     AddOnValues v;
     v.Title = utf8(m_title->text());
     v.FileName = utf8(m_fileName);
-    v.ImageWidth = m_picture.width();
-    v.ImageHeight = m_picture.height();
+    const QSize pixels = m_picture.isNull() ? m_storedSize : m_picture.size();
+    v.ImageWidth = pixels.width();
+    v.ImageHeight = pixels.height();
     v.ScaleX = m_scaleX;
     v.ScaleY = m_scaleY;
     v.Mirror = m_mirror->isChecked();
@@ -287,10 +269,10 @@ void AddOnDialog::leaveSizeBox(QLineEdit* box)
     const double value = box->text().trimmed().toDouble(&isNumber);
     const bool widthBox = box == m_widthMeters || box == m_widthHexes;
     const int pixels = widthBox ? m_picture.width() : m_picture.height();
-    if (!isNumber || value <= 0 || box->text() == m_remembered || pixels <= 0) {
+    if (!isNumber || value <= 0 || box->text() == DialogHints::focusText(box) || pixels <= 0) {
         if (!isNumber)
             m_prompts.beep();
-        box->setText(m_remembered);
+        box->setText(DialogHints::focusText(box));
         return;
     }
     const bool meters = box == m_widthMeters || box == m_heightMeters;
@@ -311,31 +293,15 @@ void AddOnDialog::leaveBox(QLineEdit* box)
         if (!isNumber)
             m_prompts.beep();
         if (!isNumber || value < 0 || value > 1) {
-            box->setText(m_remembered);
+            box->setText(DialogHints::focusText(box));
             return;
         }
-        if (box->text() != m_remembered)
+        if (box->text() != DialogHints::focusText(box))
             drawPreview();
     } else if (box == m_height || box == m_cf) {
         const long long value = nearest(NumberOf(utf8(box->text())));
-        box->setText(value < 0 ? m_remembered : QString::number(value));
+        box->setText(value < 0 ? DialogHints::focusText(box) : QString::number(value));
     }
-}
-
-bool AddOnDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (event->type() == QEvent::FocusIn) {
-        if (const auto hint = m_hints.find(watched); hint != m_hints.end())
-            m_info->setText(hint->second);
-        if (box) {
-            m_remembered = box->text();
-            box->selectAll();
-        }
-    } else if (event->type() == QEvent::FocusOut && box) {
-        leaveBox(box);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void AddOnDialog::resizeEvent(QResizeEvent* event)
@@ -353,8 +319,8 @@ void AddOnDialog::drawPreview()
     }
     const int w = m_picture.width(), h = m_picture.height();
     // The preview area follows the dialog, between 300 pixels and the picture's size plus 100.
-    const int areaW = std::clamp(width() - ControlsWidth - m_files->width(), PreviewMin, std::max(PreviewMin, w + 100));
-    const int areaH = std::clamp(height() - ControlsHeight, PreviewMin, std::max(PreviewMin, h + 100));
+    const int areaW = std::clamp(m_preview->width(), PreviewMin, std::max(PreviewMin, w + 100));
+    const int areaH = std::clamp(m_preview->height(), PreviewMin, std::max(PreviewMin, h + 100));
     const double scaledW = w * m_scaleX, scaledH = h * m_scaleY;
     const double fit = std::min((areaW - 100) / scaledW, (areaH - 100) / scaledH);
     const QSize fitted(std::max(1, int(nearest(scaledW * fit))), std::max(1, int(nearest(scaledH * fit))));
@@ -373,7 +339,7 @@ void AddOnDialog::drawPreview()
 
     const QSize box = fitted + QSize(104, 104);
     QImage canvas(box, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(m_preview->palette().color(QPalette::Window));
+    canvas.fill(m_mapColour);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QImage turned = m_picture.mirrored(m_mirror->isChecked(), m_flip->isChecked());

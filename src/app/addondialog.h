@@ -7,7 +7,6 @@
 #include <QImage>
 
 #include <filesystem>
-#include <map>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +16,7 @@ class QListWidget;
 
 namespace tavelin {
 
+class DialogHints;
 class Prompts;
 struct AddOnRecord;
 
@@ -39,12 +39,10 @@ public:
     QString infoText() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLineEdit* numberBox(const char* name, const char* hintText);
-    void watch(QWidget* control, const char* hintText);
     void leaveBox(QLineEdit* box);
     void leaveSizeBox(QLineEdit* box);
     void reset();
@@ -55,9 +53,10 @@ private:
     QImage m_picture;
     QImage m_shown;
     QString m_fileName;
+    QColor m_mapColour;  // the preview's back colour
+    QSize m_storedSize;     // the edited add-on's picture size as recorded
     double m_scaleX = 1.0;  // magnitudes
     double m_scaleY = 1.0;
-    QString m_remembered;
 
     QListWidget* m_files = nullptr;
     QLabel* m_preview = nullptr;
@@ -78,8 +77,7 @@ private:
     QLineEdit* m_height = nullptr;
     QLineEdit* m_cf = nullptr;
     QLineEdit* m_rules = nullptr;
-    QLabel* m_info = nullptr;
-    std::map<QObject*, QString> m_hints;
+    DialogHints* m_hints = nullptr;
 };
 
 }  // namespace tavelin

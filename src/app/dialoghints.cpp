@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -14,10 +16,11 @@ namespace {
 constexpr const char* HintProperty = "hint";
 constexpr const char* FocusTextProperty = "focusText";
 constexpr const char* NumberBoxProperty = "numberBox";
+constexpr int NumberBoxWidth = 70;
 
 }  // namespace
 
-DialogHints::DialogHints(QDialog& dialog) : QObject(&dialog)
+DialogHints::DialogHints(QDialog& dialog) : QObject(&dialog), m_dialog(dialog)
 {
     m_bar = new QStatusBar(&dialog);
     m_bar->setSizeGripEnabled(false);
@@ -32,6 +35,11 @@ QString DialogHints::infoText() const
     return m_info->text();
 }
 
+void DialogHints::setInfoText(const QString& text)
+{
+    m_info->setText(text);
+}
+
 void DialogHints::add(QWidget* control, const char* hint)
 {
     control->setProperty(HintProperty, QString::fromUtf8(hint));
@@ -44,6 +52,15 @@ void DialogHints::addNumberBox(QLineEdit* box, const char* hint)
     add(box, hint);
 }
 
+QLineEdit* DialogHints::numberBox(const char* name, const char* hint)
+{
+    auto* box = new QLineEdit(&m_dialog);
+    box->setObjectName(name);
+    box->setMaximumWidth(NumberBoxWidth);
+    addNumberBox(box, hint);
+    return box;
+}
+
 QString DialogHints::focusText(const QLineEdit* box)
 {
     const QVariant remembered = box->property(FocusTextProperty);
@@ -52,16 +69,39 @@ QString DialogHints::focusText(const QLineEdit* box)
 
 bool DialogHints::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool numberBox = watched->property(NumberBoxProperty).toBool();
     if (event->type() == QEvent::FocusIn) {
         m_info->setText(watched->property(HintProperty).toString());
-        if (watched->property(NumberBoxProperty).toBool()) {
+        if (numberBox) {
             auto* box = static_cast<QLineEdit*>(watched);
             box->setProperty(FocusTextProperty, box->text());
-            // After the focus change is done, or the click that gave the focus would place the cursor.
+            // At once for keys typed straight away, and again after the focus change is done, or the
+            // click that gave the focus would place the cursor.
+            box->selectAll();
             QTimer::singleShot(0, box, &QLineEdit::selectAll);
         }
+    } else if (event->type() == QEvent::FocusOut && numberBox) {
+        emit numberBoxLeft(static_cast<QLineEdit*>(watched));
     }
     return QObject::eventFilter(watched, event);
+}
+
+ButtonRow confirmButtons(QDialog& dialog, const QString& okCaption, QWidget* leading)
+{
+    ButtonRow row;
+    row.ok = new QPushButton(okCaption, &dialog);
+    row.ok->setObjectName("OkayButton");
+    row.ok->setDefault(true);
+    row.cancel = new QPushButton("Cancel", &dialog);
+    row.cancel->setObjectName("CancelButton");
+    QObject::connect(row.cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    row.layout = new QHBoxLayout;
+    if (leading)
+        row.layout->addWidget(leading);
+    row.layout->addStretch(1);
+    row.layout->addWidget(row.ok);
+    row.layout->addWidget(row.cancel);
+    return row;
 }
 
 }  // namespace tavelin

@@ -1,5 +1,6 @@
 #include "app/mappropertiesdialog.h"
 
+#include "app/dialoghints.h"
 #include "app/prompts.h"
 #include "app/qtconvert.h"
 #include "model/numbers.h"
@@ -17,8 +18,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStatusBar>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -58,6 +59,13 @@ MapPropertiesDialog::MapPropertiesDialog(const MapProperties& properties, const 
     : QDialog(parent), m_prompts(prompts), m_original(properties), m_background(background)
 {
     setWindowTitle("Map Properties");
+    m_hints = new DialogHints(*this);
+    connect(m_hints, &DialogHints::numberBoxLeft, this, [this](QLineEdit* box) {
+        if (box == m_hexNumber)
+            leaveHexNumber();
+        else if (box == m_baseElevation)
+            leaveBaseElevation();
+    });
     m_textTypeButtons = new QButtonGroup(this);
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(hexLinesTab(), "Hex Lines");
@@ -71,7 +79,7 @@ MapPropertiesDialog::MapPropertiesDialog(const MapProperties& properties, const 
     m_preview->setFixedSize(SampleHexSide, SampleHexSide);
     m_hideBackground = new QCheckBox("Hide Background", previewFrame);
     m_hideBackground->setObjectName("ViewEmptyCheck");
-    hintOn(m_hideBackground, " View an Empty hex, rather than one with graphics in it.");
+    m_hints->add(m_hideBackground, " View an Empty hex, rather than one with graphics in it.");
     connect(m_hideBackground, &QCheckBox::clicked, this, &MapPropertiesDialog::ShowImage);
     auto* previewLayout = new QVBoxLayout(previewFrame);
     previewLayout->addWidget(m_preview);
@@ -89,48 +97,27 @@ MapPropertiesDialog::MapPropertiesDialog(const MapProperties& properties, const 
 
     auto* setDefault = new QPushButton("Set as Default", this);
     setDefault->setObjectName("DefaultButton");
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OkayButton");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("CancelButton");
-    hintOn(setDefault, " Save general map settings and Palette as the Default for next time.");
-    hintOn(ok, " Make changes selected for current map and exit this screen.");
-    hintOn(cancel, " Exit this screen without making changes.");
+    const ButtonRow buttons = confirmButtons(*this, "OK", setDefault);
+    m_hints->add(setDefault, " Save general map settings and Palette as the Default for next time.");
+    m_hints->add(buttons.ok, " Make changes selected for current map and exit this screen.");
+    m_hints->add(buttons.cancel, " Exit this screen without making changes.");
     connect(setDefault, &QPushButton::clicked, this, &MapPropertiesDialog::defaultsRequested);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_tabs, 1);
     top->addLayout(right);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(setDefault);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* status = new QStatusBar(this);
-    m_info = new QLabel(status);
-    m_info->setObjectName("Info");
-    status->addWidget(m_info, 1);
-    status->setSizeGripEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(status);
+    layout->addLayout(buttons.layout);
+    layout->addWidget(m_hints->statusBar());
 
     load(properties, wide);
 }
 
 QString MapPropertiesDialog::infoText() const
 {
-    return m_info->text();
-}
-
-void MapPropertiesDialog::hintOn(QWidget* widget, const char* text)
-{
-    m_hints[widget] = QString::fromUtf8(text);
-    widget->installEventFilter(this);
+    return m_hints->infoText();
 }
 
 QComboBox* MapPropertiesDialog::dropList(const QString& name, const QStringList& items)
@@ -187,7 +174,7 @@ QWidget* MapPropertiesDialog::hexLinesTab()
     for (const auto& [type, caption] : types) {
         auto* option = new QRadioButton(caption, lines);
         option->setObjectName(QString("HexLineTypeOpt%1").arg(type));
-        hintOn(option, " Choose line type desired for hex outlines.");
+        m_hints->add(option, " Choose line type desired for hex outlines.");
         m_lineTypes->addButton(option, type);
         grid->addWidget(option, row, 0);
         if (type >= 2) {
@@ -197,7 +184,7 @@ QWidget* MapPropertiesDialog::hexLinesTab()
         }
         if (type == 1) {
             m_lineWidth = dropList("LineWidthDrop", {"1", "2", "3", "4", "5", "6"});
-            hintOn(m_lineWidth, " Select Line Width for hex outlines. Applies to Solid line only.");
+            m_hints->add(m_lineWidth, " Select Line Width for hex outlines. Applies to Solid line only.");
             auto* width = new QHBoxLayout;
             width->addWidget(new QLabel("Line Width, pixels:", lines));
             width->addWidget(m_lineWidth);
@@ -210,7 +197,7 @@ QWidget* MapPropertiesDialog::hexLinesTab()
         ShowImage();
     });
     m_colourBox = colourBox("ColorBox", &m_lineColour);
-    hintOn(m_colourBox, " Choose line color desired for hex outlines.");
+    m_hints->add(m_colourBox, " Choose line color desired for hex outlines.");
     grid->addWidget(new QLabel("Change Line Color:", lines), row, 0, Qt::AlignRight);
     grid->addWidget(m_colourBox, row, 1);
 
@@ -278,7 +265,7 @@ QWidget* MapPropertiesDialog::levelsTab()
         m_levelOrder->addButton(option, i);
     }
     connect(m_levelOrder, &QButtonGroup::idClicked, this,
-            [this, options](int i) { m_info->setText(options[std::size_t(i)].second); });
+            [this, options](int i) { m_hints->setInfoText(options[std::size_t(i)].second); });
 
     auto* base = new QGroupBox(" Optionally select a base elevation for the map:", page);
     auto* baseLayout = new QGridLayout(base);
@@ -291,7 +278,7 @@ QWidget* MapPropertiesDialog::levelsTab()
     m_baseElevation->setMaxLength(4);
     m_baseElevation->setAlignment(Qt::AlignCenter);
     m_baseElevation->setFixedWidth(60);
-    hintOn(m_baseElevation, " Enter elevation for areas without elevation graphics.");
+    m_hints->addNumberBox(m_baseElevation, " Enter elevation for areas without elevation graphics.");
     baseLayout->addWidget(explanation, 0, 0, 1, 3);
     baseLayout->addWidget(new QLabel("Base Elevation (normally 0):", base), 1, 0);
     baseLayout->addWidget(new QLabel("Levels:", base), 1, 1, Qt::AlignRight);
@@ -310,17 +297,17 @@ QWidget* MapPropertiesDialog::styleControls(int style, bool withTypes, bool with
     auto* layout = new QGridLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     m_fontSizes[std::size_t(style)] = dropList(QString("FontSizeDrop%1").arg(style), FontSizes);
-    hintOn(m_fontSizes[std::size_t(style)], " Choose font size desired for this item on printed map.");
+    m_hints->add(m_fontSizes[std::size_t(style)], " Choose font size desired for this item on printed map.");
     auto* bold = new QCheckBox("Bold", box);
     bold->setObjectName(QString("BoldCheck%1").arg(style));
-    hintOn(bold, " Choose Bold or not bold font for this item on printed map.");
+    m_hints->add(bold, " Choose Bold or not bold font for this item on printed map.");
     connect(bold, &QCheckBox::clicked, this, &MapPropertiesDialog::ShowImage);
     m_bold[std::size_t(style)] = bold;
     layout->addWidget(new QLabel("Size:", box), 0, 0);
     layout->addWidget(m_fontSizes[std::size_t(style)], 0, 1);
     layout->addWidget(bold, 0, 2);
     auto* colour = colourBox(QString("FontColorBox%1").arg(style), &m_fontColours[std::size_t(style)]);
-    hintOn(colour, " Choose color desired for this text.");
+    m_hints->add(colour, " Choose color desired for this text.");
     m_fontColourBoxes[std::size_t(style)] = colour;
     int row = 1;
     if (withTypes) {
@@ -329,7 +316,7 @@ QWidget* MapPropertiesDialog::styleControls(int style, bool withTypes, bool with
         for (int type = 1; type <= 3; ++type) {
             auto* option = new QRadioButton(captions[std::size_t(type - 1)], box);
             option->setObjectName(QString("TextTypeOpt%1").arg(4 * style + type));
-            hintOn(option, " Choose Text Font Style desired for this text.");
+            m_hints->add(option, " Choose Text Font Style desired for this text.");
             m_textTypeButtons->addButton(option, 4 * style + type);
             layout->addWidget(option, row++, 0, 1, 3);
         }
@@ -337,7 +324,7 @@ QWidget* MapPropertiesDialog::styleControls(int style, bool withTypes, bool with
         if (withNone) {
             auto* none = new QRadioButton("Don't Show #'s", box);
             none->setObjectName(QString("TextTypeOpt%1").arg(4 * style));
-            hintOn(none, " Choose Text Font Style desired for this text.");
+            m_hints->add(none, " Choose Text Font Style desired for this text.");
             m_textTypeButtons->addButton(none, 4 * style);
             layout->addWidget(none, row++, 0, 1, 3);
         }
@@ -355,15 +342,15 @@ QWidget* MapPropertiesDialog::titleTab()
     auto* infoLayout = new QVBoxLayout(info);
     m_title = new QLineEdit(info);
     m_title->setObjectName("TitleText");
-    hintOn(m_title, " Map Title appears at the bottom of the printed map.");
+    m_hints->add(m_title, " Map Title appears at the bottom of the printed map.");
     m_credits = new QPlainTextEdit(info);
     m_credits->setObjectName("CreditsText");
     m_credits->setTabChangesFocus(true);
-    hintOn(m_credits, " The Credits/Source information appears at the bottom of the printed map.");
+    m_hints->add(m_credits, " The Credits/Source information appears at the bottom of the printed map.");
     m_description = new QPlainTextEdit(info);
     m_description->setObjectName("DescripText");
     m_description->setTabChangesFocus(true);
-    hintOn(m_description, " Description only appears on the optional, printed Map Info sheet.");
+    m_hints->add(m_description, " Description only appears on the optional, printed Map Info sheet.");
     infoLayout->addWidget(new QLabel("Map Title (prints on map printout, at lower left):", info));
     infoLayout->addWidget(m_title);
     infoLayout->addWidget(new QLabel("Credits, Source, etc.  (prints on map printout, after title):", info));
@@ -389,7 +376,7 @@ QWidget* MapPropertiesDialog::textTab()
     m_hexNumber->setMaxLength(4);
     m_hexNumber->setAlignment(Qt::AlignCenter);
     m_hexNumber->setFixedWidth(60);
-    hintOn(m_hexNumber, " Enter hex number for upper left hex (normally 0101).");
+    m_hints->addNumberBox(m_hexNumber, " Enter hex number for upper left hex (normally 0101).");
     auto* first = new QHBoxLayout;
     first->addWidget(new QLabel("1st Hex:", numbers));
     first->addWidget(m_hexNumber);
@@ -401,7 +388,7 @@ QWidget* MapPropertiesDialog::textTab()
     auto* featuresLayout = new QVBoxLayout(features);
     featuresLayout->addWidget(styleControls(3, true, false));
     m_bldgDrop = dropList("BldgDrop", {"Class & Height", "CF, Class & Height", "Height only", "Nothing"});
-    hintOn(m_bldgDrop, " Select what information to show for Buildings.");
+    m_hints->add(m_bldgDrop, " Select what information to show for Buildings.");
     featuresLayout->addWidget(new QLabel("Show Building Info like:", features));
     featuresLayout->addWidget(m_bldgDrop);
 
@@ -409,7 +396,7 @@ QWidget* MapPropertiesDialog::textTab()
     auto* waterLayout = new QVBoxLayout(water);
     waterLayout->addWidget(styleControls(1, false, false));
     m_waterDrop = dropList("WaterDrop", {"DEPTH 1", "Depth 1", "WL 1", "No Water depth text"});
-    hintOn(m_waterDrop, " Select what information to show for Water hexes.");
+    m_hints->add(m_waterDrop, " Select what information to show for Water hexes.");
     waterLayout->addWidget(new QLabel("Show Level  Info like:", water));
     waterLayout->addWidget(m_waterDrop);
 
@@ -417,7 +404,7 @@ QWidget* MapPropertiesDialog::textTab()
     auto* levelsLayout = new QVBoxLayout(levels);
     levelsLayout->addWidget(styleControls(4, true, false));
     m_levelDrop = dropList("LevelDrop", {"LEVEL/SUBLEVEL 2", "Level/Sublevel 2", "L 2 / SL 2", "No Level text"});
-    hintOn(m_levelDrop, " Select what information to show for Elevation Levels.");
+    m_hints->add(m_levelDrop, " Select what information to show for Elevation Levels.");
     levelsLayout->addWidget(new QLabel("Show Level  Info like:", levels));
     levelsLayout->addWidget(m_levelDrop);
 
@@ -533,31 +520,12 @@ void MapPropertiesDialog::leaveHexNumber()
                           std::string("First (upper left) hex number must be in the form XXYY,\n"
                                       "where where XX and YY are numbers with leading zeros.") +
                               TwoLineBreaks + "Normally this is 0101, or 1601 for the map's second sheet.");
-    m_hexNumber->setText(m_remembered);
+    m_hexNumber->setText(DialogHints::focusText(m_hexNumber));
 }
 
 void MapPropertiesDialog::leaveBaseElevation()
 {
     m_baseElevation->setText(QString::number(NumberOf(utf8(m_baseElevation->text()))));
-}
-
-bool MapPropertiesDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        const auto hint = m_hints.find(watched);
-        if (hint != m_hints.end())
-            m_info->setText(hint->second);
-        if (auto* box = qobject_cast<QLineEdit*>(watched); box == m_hexNumber || box == m_baseElevation) {
-            m_remembered = box->text();
-            box->selectAll();
-        }
-    } else if (event->type() == QEvent::FocusOut) {
-        if (watched == m_hexNumber)
-            leaveHexNumber();
-        else if (watched == m_baseElevation)
-            leaveBaseElevation();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void MapPropertiesDialog::changeEvent(QEvent* event)

@@ -8,7 +8,6 @@
 #include <QImage>
 
 #include <array>
-#include <map>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -22,6 +21,7 @@ class QTabWidget;
 
 namespace tavelin {
 
+class DialogHints;
 class Prompts;
 
 // "Map Properties": how the map's lines and text are drawn at full resolution, the order of terrain
@@ -51,7 +51,6 @@ signals:
     void defaultsRequested();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -64,7 +63,6 @@ private:
     QWidget* styleControls(int style, bool withTypes, bool withNone);
     QPushButton* colourBox(const QString& name, QColor* colour);
     QComboBox* dropList(const QString& name, const QStringList& items);
-    void hintOn(QWidget* widget, const char* text);
     void load(const MapProperties& p, const ProgramWideProperties& wide);
     void chooseColour(QPushButton* box, QColor* colour);
     void paintColourBox(QPushButton* box, QColor colour);
@@ -87,7 +85,6 @@ private:
     std::array<int, 5> m_textTypes{};
     QColor m_lineColour;
     std::array<QColor, 5> m_fontColours;
-    QString m_remembered;  // the text a number box held when it took the focus
 
     QTabWidget* m_tabs = nullptr;
     QButtonGroup* m_lineTypes = nullptr;
@@ -112,9 +109,8 @@ private:
     QComboBox* m_levelDrop = nullptr;
     QLabel* m_preview = nullptr;
     QCheckBox* m_hideBackground = nullptr;
-    QLabel* m_info = nullptr;
+    DialogHints* m_hints = nullptr;
     QImage m_sample;
-    std::map<QObject*, QString> m_hints;
 };
 
 }  // namespace tavelin

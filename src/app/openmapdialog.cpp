@@ -1,5 +1,6 @@
 #include "app/openmapdialog.h"
 
+#include "app/dialoghints.h"
 #include "app/mapfolderpane.h"
 #include "app/prompts.h"
 #include "app/qtconvert.h"
@@ -68,15 +69,10 @@ OpenMapDialog::OpenMapDialog(const Places& places, Prompts& prompts, QWidget* pa
     m_picture->setFrameShape(QFrame::StyledPanel);
 
     auto* deleteButton = new QPushButton("Delete", this);
-    auto* openButton = new QPushButton("Open", this);
-    auto* cancelButton = new QPushButton("Cancel", this);
     deleteButton->setObjectName("DeleteButton");
-    openButton->setObjectName("OkayButton");
-    cancelButton->setObjectName("CancelButton");
-    openButton->setDefault(true);
+    const ButtonRow buttons = confirmButtons(*this, "Open", deleteButton);
     connect(deleteButton, &QPushButton::clicked, this, &OpenMapDialog::pressDelete);
-    connect(openButton, &QPushButton::clicked, this, &OpenMapDialog::pressOpen);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &OpenMapDialog::pressOpen);
 
     auto* info = new QGridLayout;
     info->addWidget(new QLabel("Map Title:", this), 0, 0);
@@ -92,15 +88,9 @@ OpenMapDialog::OpenMapDialog(const Places& places, Prompts& prompts, QWidget* pa
     info->addWidget(m_picture, 1, 1, 7, 1, Qt::AlignTop);
     info->setColumnStretch(0, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(deleteButton);
-    buttons->addStretch(1);
-    buttons->addWidget(openButton);
-    buttons->addWidget(cancelButton);
-
     auto* right = new QVBoxLayout;
     right->addLayout(info, 1);
-    right->addLayout(buttons);
+    right->addLayout(buttons.layout);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_pane, 1);

@@ -151,11 +151,17 @@ void PrintCommands::print()
     if (const std::string error = writePrintingSettings(state.ini(), *m_layout); !error.empty())
         m_shell.prompts().showMessage(MessageIcon::Warning, "Settings Not Saved",
                                       "The print settings could not be stored." + std::string(TwoLineBreaks) + error);
-    if (m_layout->printMapSheets || m_layout->printInfoSheet)
-        printJob(*m_layout);
+    if (!m_layout->printMapSheets && !m_layout->printInfoSheet)
+        return;
+    // The information sheet's pages leave their usable area as the printable area, until the
+    // dialog reads the printer again.
+    if (const PrintedArea sheet = printJob(*m_layout); sheet.width > 0 && sheet.height > 0) {
+        m_layout->PW = sheet.width;
+        m_layout->PH = sheet.height;
+    }
 }
 
-void PrintCommands::printJob(const PrintLayout& layout)
+PrintedArea PrintCommands::printJob(const PrintLayout& layout)
 {
     DesignerState& state = m_shell.state();
     const std::string title = trimmed(state.map.Properties.MapTitle).empty()
@@ -170,16 +176,18 @@ void PrintCommands::printJob(const PrintLayout& layout)
         const QString chosen =
             m_shell.prompts().saveFileName(PdfPrinterName, "PDF files (*.pdf)", QString::fromStdString(map.string()));
         if (chosen.isEmpty())
-            return;
+            return {};
         pdf = chosen.toStdString();
         if (!pdf.has_extension())
             pdf += ".pdf";
     }
 
     std::string error;
+    PrintedArea sheetArea;
     {
         WaitPointer wait;
         PrintJob job = jobFor(layout);
+        job.infoSheet = mapInformationSheet(state.map, state.palette, state.graphics, state.CurrentMapPath, &sheetArea);
         job.progress = [this](int done, int total) { m_shell.showProgress("Printing...", done, total); };
         LargeRenderer renderer(state.map, state.palette, state.graphics);
         if (!pdf.empty()) {
@@ -193,9 +201,12 @@ void PrintCommands::printJob(const PrintLayout& layout)
         }
         m_shell.endProgress();
     }
-    if (!error.empty())
+    if (!error.empty()) {
         m_shell.prompts().showMessage(MessageIcon::Error, "Print Failed",
                                       "The map could not be printed." + std::string(TwoLineBreaks) + error);
+        return {};
+    }
+    return sheetArea;
 }
 
 }  // namespace tavelin

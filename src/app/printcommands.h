@@ -40,7 +40,8 @@ private:
     QPrinter& printerNamed(const QString& name);
     PrinterAccess printerAccess();
     PrintJob jobFor(const PrintLayout& layout);
-    void printJob(const PrintLayout& layout);
+    // Prints; the area the information sheet's pages used (0 x 0 when it was not printed).
+    PrintedArea printJob(const PrintLayout& layout);
 
     DesignerShell& m_shell;
     std::optional<PrintLayout> m_layout;      // made from the settings at the first print

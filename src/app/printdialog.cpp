@@ -1,5 +1,6 @@
 #include "app/printdialog.h"
 
+#include "app/dialoghints.h"
 #include "app/prompts.h"
 #include "app/sheetpreview.h"
 #include "model/numbers.h"
@@ -17,16 +18,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavelin {
 
 namespace {
 
-const char* const HintProperty = "statusHint";
-const char* const FocusTextProperty = "focusText";
 const char* const EscapeEmptiedProperty = "escapeEmptied";
 
 QString qs(const std::string& text)
@@ -70,20 +69,21 @@ PrintDialog::PrintDialog(const PrintLayout& layout, PrinterAccess printers, cons
 
 QString PrintDialog::infoText() const
 {
-    return m_info->text();
+    return m_hints->infoText();
 }
 
 void PrintDialog::buildControls()
 {
+    m_hints = new DialogHints(*this);
+    connect(m_hints, &DialogHints::numberBoxLeft, this, &PrintDialog::numberBoxLeft);
     const auto hinted = [this](QWidget* control, const char* name, const char* hint) {
         control->setObjectName(name);
-        control->setProperty(HintProperty, QString(hint));
-        control->installEventFilter(this);
+        m_hints->add(control, hint);
     };
-    const auto numberBox = [this, &hinted](const char* name, const char* hint) {
-        auto* box = new QLineEdit(this);
-        hinted(box, name, hint);
-        box->setMaximumWidth(70);
+    // The number boxes also filter their keys here.
+    const auto numberBox = [this](const char* name, const char* hint) {
+        QLineEdit* box = m_hints->numberBox(name, hint);
+        box->installEventFilter(this);
         return box;
     };
 
@@ -188,35 +188,23 @@ void PrintDialog::buildControls()
     m_preview = new SheetPreview(this);
     auto* previewButton = new QPushButton("Pre&view", this);
     previewButton->setObjectName("PreviewButton");
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OkayButton");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("CancelButton");
-    m_info = new QLabel(this);
-    m_info->setObjectName("Info");
-    m_info->setFrameShape(QFrame::StyledPanel);
+    const ButtonRow buttons = confirmButtons(*this, "OK", previewButton);
 
     auto* left = new QVBoxLayout;
     left->addWidget(printer);
     left->addWidget(what);
     left->addWidget(map);
     left->addWidget(sheets);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(previewButton);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* right = new QVBoxLayout;
     right->addWidget(m_preview);
     right->addStretch(1);
-    right->addLayout(buttons);
+    right->addLayout(buttons.layout);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(right);
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(columns);
-    whole->addWidget(m_info);
+    whole->addWidget(m_hints->statusBar());
 
     connect(m_printerDrop, &QComboBox::activated, this, &PrintDialog::printerChosen);
     connect(m_properties, &QPushButton::clicked, this, &PrintDialog::propertiesClicked);
@@ -228,7 +216,7 @@ void PrintDialog::buildControls()
             readPrintableArea();
             layoutFromMapSize(m_layout);
             showLayout();
-            m_info->setText(" Choose Portrait or Landscape printer mode, to minimize sheets.");
+            m_hints->setInfoText(" Choose Portrait or Landscape printer mode, to minimize sheets.");
         });
     for (int i = 0; i < 4; ++i)
         connect(m_mapSize[i], &QRadioButton::clicked, this, [this, i] { mapSizeChosen(i); });
@@ -260,8 +248,7 @@ void PrintDialog::buildControls()
         if (m_printers.preview)
             m_printers.preview(shown);
     });
-    connect(ok, &QPushButton::clicked, this, &PrintDialog::okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &PrintDialog::okClicked);
     connect(this, &QDialog::rejected, this, [this] { m_layout.confirmed = false; });
 }
 
@@ -359,7 +346,7 @@ void PrintDialog::countEntered(QLineEdit* box, SheetCount which)
 {
     const int typed = int(NumberOf(box->text().toStdString()));
     const int current = which == SheetCount::Rows ? m_layout.rows : m_layout.columns;
-    if (typed <= 0 || (box->text() == box->property(FocusTextProperty).toString() && typed == current)) {
+    if (typed <= 0 || (box->text() == DialogHints::focusText(box) && typed == current)) {
         showLayout();
         return;
     }
@@ -374,7 +361,7 @@ void PrintDialog::countEntered(QLineEdit* box, SheetCount which)
 void PrintDialog::lengthEntered(QLineEdit* box, LengthBox which)
 {
     const double value = lengthEntryValue(box->text().toStdString());
-    const bool changed = box->text() != box->property(FocusTextProperty).toString();
+    const bool changed = box->text() != DialogHints::focusText(box);
     layoutFromLength(m_layout, which, changed ? value : 0.0);
     showLayout();
 }
@@ -391,7 +378,7 @@ bool PrintDialog::numberKey(QLineEdit* box, QKeyEvent* key)
     }
     if (key->key() == Qt::Key_Escape) {
         const bool emptied = box->property(EscapeEmptiedProperty).toBool();
-        box->setText(emptied ? box->property(FocusTextProperty).toString() : QString());
+        box->setText(emptied ? DialogHints::focusText(box) : QString());
         box->setProperty(EscapeEmptiedProperty, !emptied);
         return true;
     }
@@ -407,35 +394,25 @@ bool PrintDialog::numberKey(QLineEdit* box, QKeyEvent* key)
 bool PrintDialog::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        m_info->setText(watched->property(HintProperty).toString());
-        if (box) {
-            box->setProperty(FocusTextProperty, box->text());
-            box->setProperty(EscapeEmptiedProperty, false);
-            QTimer::singleShot(0, box, &QLineEdit::selectAll);
-        }
-        break;
-    case QEvent::FocusOut:
-        if (box == m_rows)
-            countEntered(box, SheetCount::Rows);
-        else if (box == m_columns)
-            countEntered(box, SheetCount::Columns);
-        else if (box == m_height && box->isEnabled())
-            lengthEntered(box, LengthBox::Height);
-        else if (box == m_width && box->isEnabled())
-            lengthEntered(box, LengthBox::Width);
-        else if (box == m_flats && box->isEnabled())
-            lengthEntered(box, LengthBox::Flats);
-        break;
-    case QEvent::KeyPress:
-        if (box && box != m_sheets)
-            return numberKey(box, static_cast<QKeyEvent*>(event));
-        break;
-    default:
-        break;
-    }
+    if (box && event->type() == QEvent::FocusIn)
+        box->setProperty(EscapeEmptiedProperty, false);
+    else if (box && box != m_sheets && event->type() == QEvent::KeyPress)
+        return numberKey(box, static_cast<QKeyEvent*>(event));
     return QDialog::eventFilter(watched, event);
+}
+
+void PrintDialog::numberBoxLeft(QLineEdit* box)
+{
+    if (box == m_rows)
+        countEntered(box, SheetCount::Rows);
+    else if (box == m_columns)
+        countEntered(box, SheetCount::Columns);
+    else if (box == m_height && box->isEnabled())
+        lengthEntered(box, LengthBox::Height);
+    else if (box == m_width && box->isEnabled())
+        lengthEntered(box, LengthBox::Width);
+    else if (box == m_flats && box->isEnabled())
+        lengthEntered(box, LengthBox::Flats);
 }
 
 void PrintDialog::okClicked()

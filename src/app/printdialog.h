@@ -19,6 +19,7 @@ class QRadioButton;
 
 namespace tavelin {
 
+class DialogHints;
 class Prompts;
 class SheetPreview;
 
@@ -61,6 +62,7 @@ private:
     void countEntered(QLineEdit* box, SheetCount which);
     void lengthEntered(QLineEdit* box, LengthBox which);
     bool numberKey(QLineEdit* box, QKeyEvent* key);
+    void numberBoxLeft(QLineEdit* box);
     void okClicked();
     QString area(double height, double width) const;
 
@@ -90,7 +92,7 @@ private:
     QLineEdit* m_sheets = nullptr;
     QLabel* m_sheetSize = nullptr;
     SheetPreview* m_preview = nullptr;
-    QLabel* m_info = nullptr;
+    DialogHints* m_hints = nullptr;
 };
 
 }  // namespace tavelin

@@ -43,7 +43,7 @@ int runDatasheet(CliContext& context, const std::vector<std::string>& args)
         } else if (a == "--paper" && hasNext) {
             const QPageSize named = paperNamed(args[++i]);
             if (!named.isValid())
-                return usageError("--paper is letter, legal, tabloid, a4 or a3, not " + args[i]);
+                return usageError(std::string("--paper is ") + PaperNames + ", not " + args[i]);
             paper = named;
         } else if (a.rfind("-", 0) != 0 && mapFile.empty()) {
             mapFile = a;

@@ -76,7 +76,7 @@ std::string parseChoices(const std::vector<std::string>& args, PrintChoices& c)
         } else if (a == "--paper" && hasNext) {
             c.paper = args[++i];
             if (!paperNamed(c.paper).isValid())
-                return "--paper is letter, legal, tabloid, a4 or a3, not " + c.paper;
+                return std::string("--paper is ") + PaperNames + ", not " + c.paper;
         } else if (a == "--landscape" || a == "--portrait") {
             c.orientation = a == "--landscape" ? PrintOrientation::Landscape : PrintOrientation::Portrait;
         } else if (a == "--size" && hasNext) {

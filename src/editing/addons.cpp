@@ -89,7 +89,11 @@ bool editAddOn(MapModel& map, int number, const AddOnValues& values)
 {
     if (!exists(map, number))
         return false;
-    applyAddOnValues(addOnOf(map, number).record, values);
+    AddOnRecord& record = addOnOf(map, number).record;
+    // A picture chosen anew (the add-on's own file was missing) replaces the old name.
+    if (!trimmed(values.FileName).empty())
+        record.FileName = values.FileName;
+    applyAddOnValues(record, values);
     map.MapDirty = true;
     return true;
 }

@@ -20,7 +20,7 @@ inline constexpr int CloneLimit = 100;
 // magnitudes with the mirror and flip boxes, the offsets and the game data.
 struct AddOnValues {
     std::string Title = "New Add-On Name";
-    std::string FileName;  // used for a new add-on only; editing keeps the add-on's picture
+    std::string FileName;  // editing: the add-on's file, or the one chosen when its own was missing
     int ImageWidth = 0;
     int ImageHeight = 0;
     double ScaleX = 1.0;  // magnitudes, 0 < scale

@@ -239,15 +239,18 @@ std::string printedCreditLine(std::string_view webSite)
 }
 
 ExtraPages mapInformationSheet(const MapModel& map, const PaletteTables& palette, const GraphicsStore& store,
-                               const std::string& mapPath)
+                               const std::string& mapPath, PrintedArea* usable)
 {
-    return [&map, &palette, &store, mapPath](QPainter& painter, QPagedPaintDevice& device, bool afterMapSheets) {
-        const DataSheetPrinted printed =
-            printMapDataSheet(painter, device, map, palette, store, mapPath,
-                              afterMapSheets ? DataSheetStart::NewPage : DataSheetStart::CurrentPage);
-        return printed.ok ? std::string()
-                          : std::string("The printer could not start a page of the map information sheet.");
-    };
+    return
+        [&map, &palette, &store, mapPath, usable](QPainter& painter, QPagedPaintDevice& device, bool afterMapSheets) {
+            const DataSheetPrinted printed =
+                printMapDataSheet(painter, device, map, palette, store, mapPath,
+                                  afterMapSheets ? DataSheetStart::NewPage : DataSheetStart::CurrentPage);
+            if (usable && printed.ok)
+                *usable = {printed.usableWidth, printed.usableHeight};
+            return printed.ok ? std::string()
+                              : std::string("The printer could not start a page of the map information sheet.");
+        };
 }
 
 std::string printMap(QPagedPaintDevice& device, LargeRenderer& renderer, const PrintJob& job)

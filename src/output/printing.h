@@ -35,6 +35,8 @@ QPageLayout pdfPageLayout(const QPageSize& paper, PrintOrientation orientation);
 // The paper sizes `tavelin-cli print --paper` and the PDF printer know by name: letter, legal,
 // tabloid, a4, a3. An invalid page size for any other name.
 QPageSize paperNamed(std::string_view name);
+// Those names as a refusal lists them.
+inline constexpr const char* PaperNames = "letter, legal, tabloid, a4 or a3";
 
 // PW and PH from the drawable area of a page layout in its orientation.
 void setPrintableArea(PrintLayout& layout, const QPageLayout& page);
@@ -48,9 +50,18 @@ std::string printedCreditLine(std::string_view webSite);
 // the job's first page (portrait). Returns an empty text, otherwise why they could not be printed.
 using ExtraPages = std::function<std::string(QPainter& painter, QPagedPaintDevice& device, bool afterMapSheets)>;
 
-// The map information sheet (the map data sheet) of the map as such pages.
+// The usable area of the information sheet's pages, in inches (UW x UH: the printable area less its
+// margins); 0 x 0 until it has printed. The designer's print layout takes it as its printable area
+// until the Print dialog is next used, as after any print of the sheet.
+struct PrintedArea {
+    double width = 0.0;
+    double height = 0.0;
+};
+
+// The map information sheet (the map data sheet) of the map as such pages; `usable`, when given,
+// receives the area its pages used.
 ExtraPages mapInformationSheet(const MapModel& map, const PaletteTables& palette, const GraphicsStore& store,
-                               const std::string& mapPath);
+                               const std::string& mapPath, PrintedArea* usable = nullptr);
 
 // Progress while sheets render: renders done of the renders the job makes.
 using PrintProgress = std::function<void(int done, int total)>;

@@ -67,6 +67,7 @@ private slots:
     void theDialogSizesAndShiftsThePicture();
     void addPlaceRelocateCloneUntickDeleteAndSave();
     void theHexBoxRelocatesAndRefusesOtherText();
+    void editingAnAddOnWhosePictureIsMissing();
 };
 
 KORVANE_APP_TEST(AddOnsTest);
@@ -235,6 +236,51 @@ void AddOnsTest::theHexBoxRelocatesAndRefusesOtherText()
     QCOMPARE(d->map().AddOns[0].record.AnchorRow, Integer(3));
     QVERIFY(!panel.hexBox()->isEnabled());
     QVERIFY(!w.addOnCommands().RelocateArmed());
+}
+
+void AddOnsTest::editingAnAddOnWhosePictureIsMissing()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    writeTower(folder);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    w.toolPanel().toolButton(Tool::AddOns)->click();
+    AddOnPanel& panel = w.toolPanel().addOnPanel();
+    d->prompts.dialogs.push_back([](QDialog&) -> int { return QDialog::Accepted; });
+    panel.addButton()->click();
+    QCOMPARE(d->map().addOnCount(), 1);
+
+    // The picture goes missing; another one is there.
+    std::filesystem::remove(folder.path() / "Add-Ons" / "Tower.png");
+    QImage crater(222, 222, QImage::Format_RGB32);
+    crater.fill(Qt::darkGray);
+    QVERIFY(crater.save(QString::fromStdString((folder.path() / "Add-Ons" / "Crater.png").string())));
+
+    // OK without a new choice keeps the file name and the recorded size.
+    bool listEnabled = false;
+    d->prompts.dialogs.push_back([&listEnabled](QDialog& dialog) -> int {
+        listEnabled = dialog.findChild<QListWidget*>("File1")->isEnabled();
+        return QDialog::Accepted;
+    });
+    panel.list()->setCurrentRow(0);
+    panel.editButton()->click();
+    QVERIFY(listEnabled);
+    const AddOnRecord& record = d->map().AddOns[0].record;
+    QCOMPARE(record.FileName, std::string("Tower.png"));
+    QCOMPARE(record.ImageWidth, Integer(444));
+
+    // A file chosen in its place becomes the add-on's picture.
+    d->prompts.dialogs.push_back([](QDialog& dialog) -> int {
+        static_cast<AddOnDialog&>(dialog).chooseFile("Crater.png");
+        return QDialog::Accepted;
+    });
+    panel.editButton()->click();
+    QCOMPARE(record.FileName, std::string("Crater.png"));
+    QCOMPARE(record.ImageWidth, Integer(222));
+    const QImage* picture = d->state().graphics.addOnPicture(1);
+    QVERIFY(picture);
+    QCOMPARE(picture->width(), 222);
 }
 
 }  // namespace tavelin::test

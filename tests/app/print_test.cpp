@@ -284,6 +284,7 @@ class PrintCommandTest : public QObject {
     Q_OBJECT
 private slots:
     void ctrlPPrintsTheSheetsIntoAPdf();
+    void theInformationSheetLeavesItsAreaUntilTheDialogIsUsed();
     void cancelPrintsNothing();
 };
 
@@ -327,6 +328,41 @@ void PrintCommandTest::ctrlPPrintsTheSheetsIntoAPdf()
     const std::string settings = folder.readSettings();
     QVERIFY(settings.find("PrintRes=-1") != std::string::npos);
     QVERIFY(settings.find("CurrentPrinter=Print to PDF file") != std::string::npos);
+}
+
+void PrintCommandTest::theInformationSheetLeavesItsAreaUntilTheDialogIsUsed()
+{
+    ProgramFolder folder;
+    folder.writeSettings(std::string(QuietSettings) + "[Printing]\nPrintOrient=2\nPrintInfo=1\n");
+    auto designer = startDesigner(folder);
+    QCOMPARE(designer->started, StartUpResult::Running);
+    ScriptedPrompts& prompts = designer->prompts;
+    QString shownArea;
+    // The map sheets and the information sheet: the sheet's portrait letter page less its margins
+    // (0.25 inch of the PDF and 0.2 inch of the sheet) stays as the printable area.
+    prompts.dialogs.push_back([&shownArea](QDialog& dialog) {
+        shownArea = text(dialog, "PrinterAreaLbl");
+        QTest::mouseClick(child<QPushButton>(dialog, "OkayButton"), Qt::LeftButton);
+        return dialog.result();
+    });
+    prompts.saveNames.push_back(QString::fromStdString((folder.path() / "Maps" / "info.pdf").string()));
+    (*designer)->printCommands().print();
+    QVERIFY2(prompts.messages.empty(), prompts.messages.empty() ? "" : prompts.messages[0].text.c_str());
+    QCOMPARE(shownArea, QString("8.00\" x 10.50\""));
+    QVERIFY(pdfFacts(folder.path() / "Maps" / "info.pdf").pages.size() > 6);
+    const PrintLayout& kept = (*designer)->printCommands().layout();
+    QVERIFY(std::abs(kept.PW - 7.6) < 0.001);
+    QVERIFY(std::abs(kept.PH - 10.1) < 0.001);
+
+    // The dialog reads the printer again, and cancelling it keeps the area the sheet left.
+    prompts.dialogs.push_back([&shownArea](QDialog& dialog) {
+        shownArea = text(dialog, "PrinterAreaLbl");
+        QTest::mouseClick(child<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
+        return dialog.result();
+    });
+    (*designer)->printCommands().print();
+    QCOMPARE(shownArea, QString("8.00\" x 10.50\""));
+    QVERIFY(std::abs((*designer)->printCommands().layout().PW - 7.6) < 0.001);
 }
 
 void PrintCommandTest::cancelPrintsNothing()

@@ -77,9 +77,9 @@ TEST_F(AddOnsTest, TheDialogValuesBecomeTheRecord)
     EXPECT_EQ(r.CF, 40);
     EXPECT_EQ(r.GameRules, "Stone");
 
-    // Editing keeps the picture and the anchor.
+    // Editing keeps the anchor, and the picture unless another file was chosen for it.
     map.MapDirty = false;
-    AddOnValues edit = addOnValuesForFile("other.gif", 10, 10);
+    AddOnValues edit = addOnValuesForFile("", 10, 10);
     edit.Title = "Ruin";
     EXPECT_TRUE(editAddOn(map, 1, edit));
     EXPECT_TRUE(map.MapDirty);
@@ -89,6 +89,12 @@ TEST_F(AddOnsTest, TheDialogValuesBecomeTheRecord)
     EXPECT_EQ(r.ScaleX, 1.0f);
     EXPECT_EQ(r.AnchorColumn, 3);
     EXPECT_FALSE(editAddOn(map, 2, edit));
+
+    // The add-on's own picture was missing and the user chose another file in the dialog.
+    edit.FileName = "other.gif";
+    EXPECT_TRUE(editAddOn(map, 1, edit));
+    EXPECT_EQ(r.FileName, "other.gif");
+    EXPECT_EQ(r.AnchorColumn, 3);
 }
 
 TEST_F(AddOnsTest, DeletingMovesTheLaterAddOnsDown)
