@@ -178,6 +178,13 @@ void AddOnCommands::remove()
     m_selected = number - 1;
     fillList();
     m_shell.redrawWholeMap(false);
+    // The hex box and the graphic box show the add-on selected now, not the deleted one.
+    if (m_selected > 0) {
+        listClick(m_selected - 1);
+    } else {
+        m_panel.setHexText(QString());
+        showSelectedPreview();
+    }
 }
 
 void AddOnCommands::relocate()

@@ -6,6 +6,7 @@
 #include "model/mapmodel.h"
 #include "model/numbers.h"
 #include "platform/imagefiles.h"
+#include "platform/keycolour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,7 @@ namespace {
 constexpr double HexPixels = 222.0;  // one hex, full resolution
 constexpr double HexMeters = 30.0;
 constexpr int PreviewMin = 300;
+constexpr int FileListWidest = 260;
 
 QString format(double value, int decimals)
 {
@@ -57,7 +59,9 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
     m_files->setObjectName("File1");
     const QDir dir(pathText(addOnsFolder));
     m_files->addItems(dir.entryList({"*.bmp", "*.gif", "*.jpg", "*.png"}, QDir::Files, QDir::Name | QDir::IgnoreCase));
-    m_files->setMaximumWidth(170);
+    // Wide enough for the longest file name.
+    m_files->setMinimumWidth(std::min(FileListWidest, m_files->sizeHintForColumn(0) + 2 * m_files->frameWidth() + 8));
+    m_files->setMaximumWidth(FileListWidest);
     m_hints->add(m_files, " Select graphic to use for Add-on graphic.");
     connect(m_files, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { chooseFile(item->text()); });
 
@@ -176,7 +180,7 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
         m_fileName = qs(trimmed(editing->FileName));
         if (!found.isEmpty()) {
             m_files->setCurrentItem(found.first());
-            m_picture = readPicture(m_folder / utf8(found.first()->text())).image;
+            m_picture = keyColourToAlpha(readPicture(m_folder / utf8(found.first()->text())).image);
         }
         // Without its picture the add-on keeps the size it was made at, unless another file is chosen.
         m_storedSize = QSize(editing->ImageWidth, editing->ImageHeight);
@@ -225,7 +229,7 @@ void AddOnDialog::chooseFile(const QString& name)
     m_scaleX = m_scaleY = 1.0;
     m_offsetHoriz->setText("0.0");
     m_offsetVert->setText("0.0");
-    m_picture = readPicture(m_folder / utf8(name)).image;
+    m_picture = keyColourToAlpha(readPicture(m_folder / utf8(name)).image);
     drawPreview();
 }
 

@@ -53,7 +53,7 @@ private:
     QImage m_picture;
     QImage m_shown;
     QString m_fileName;
-    QColor m_mapColour;  // the preview's back colour
+    QColor m_mapColour;     // the preview's back colour
     QSize m_storedSize;     // the edited add-on's picture size as recorded
     double m_scaleX = 1.0;  // magnitudes
     double m_scaleY = 1.0;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,7 +96,9 @@ void AddOnPanel::watch(QWidget* control, const char* hintText)
 bool AddOnPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        if (const auto found = m_hints.find(watched); found != m_hints.end())
+        // The focus coming back with the window (after a dialog) keeps the hint a command left.
+        const bool windowReturned = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+        if (const auto found = m_hints.find(watched); found != m_hints.end() && !windowReturned)
             emit hint(found->second);
         if (watched == m_hexBox) {
             m_remembered = m_hexBox->text();

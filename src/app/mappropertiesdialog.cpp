@@ -18,8 +18,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -66,7 +66,6 @@ MapPropertiesDialog::MapPropertiesDialog(const MapProperties& properties, const 
         else if (box == m_baseElevation)
             leaveBaseElevation();
     });
-    m_textTypeButtons = new QButtonGroup(this);
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(hexLinesTab(), "Hex Lines");
     m_tabs->addTab(levelsTab(), "Level Graphics");
@@ -311,13 +310,20 @@ QWidget* MapPropertiesDialog::styleControls(int style, bool withTypes, bool with
     m_fontColourBoxes[std::size_t(style)] = colour;
     int row = 1;
     if (withTypes) {
+        // Each style has its own choice of type: one group per style.
+        auto* types = new QButtonGroup(box);
+        m_textTypeButtons[std::size_t(style)] = types;
+        connect(types, &QButtonGroup::idClicked, this, [this](int j) {
+            m_textTypes[std::size_t(j / 4)] = j % 4;
+            ShowImage();
+        });
         const std::array<const char*, 3> captions{"Black with White Outline", "White with Black Outline",
                                                   "Solid Color:"};
         for (int type = 1; type <= 3; ++type) {
             auto* option = new QRadioButton(captions[std::size_t(type - 1)], box);
             option->setObjectName(QString("TextTypeOpt%1").arg(4 * style + type));
             m_hints->add(option, " Choose Text Font Style desired for this text.");
-            m_textTypeButtons->addButton(option, 4 * style + type);
+            types->addButton(option, 4 * style + type);
             layout->addWidget(option, row++, 0, 1, 3);
         }
         layout->addWidget(colour, row - 1, 3);
@@ -325,7 +331,7 @@ QWidget* MapPropertiesDialog::styleControls(int style, bool withTypes, bool with
             auto* none = new QRadioButton("Don't Show #'s", box);
             none->setObjectName(QString("TextTypeOpt%1").arg(4 * style));
             m_hints->add(none, " Choose Text Font Style desired for this text.");
-            m_textTypeButtons->addButton(none, 4 * style);
+            types->addButton(none, 4 * style);
             layout->addWidget(none, row++, 0, 1, 3);
         }
     } else {
@@ -408,10 +414,6 @@ QWidget* MapPropertiesDialog::textTab()
     levelsLayout->addWidget(new QLabel("Show Level  Info like:", levels));
     levelsLayout->addWidget(m_levelDrop);
 
-    connect(m_textTypeButtons, &QButtonGroup::idClicked, this, [this](int j) {
-        m_textTypes[std::size_t(j / 4)] = j % 4;
-        ShowImage();
-    });
     auto* layout = new QGridLayout(page);
     layout->addWidget(numbers, 0, 0);
     layout->addWidget(features, 0, 1);
@@ -447,8 +449,9 @@ void MapPropertiesDialog::load(const MapProperties& p, const ProgramWideProperti
     for (std::size_t i = 0; i < p.TextStyles.size(); ++i) {
         const TextStyle& style = p.TextStyles[i];
         m_textTypes[i] = style.TextType;
-        if (QAbstractButton* type = m_textTypeButtons->button(int(4 * i) + style.TextType))
-            type->setChecked(true);
+        if (QButtonGroup* types = m_textTypeButtons[i])
+            if (QAbstractButton* type = types->button(int(4 * i) + style.TextType))
+                type->setChecked(true);
         m_fontColours[i] = colorOf(style.Color);
         paintColourBox(m_fontColourBoxes[i], m_fontColours[i]);
         // The title's 24 and 30 points (codes 9 and 10) are not in the list: it shows 18.

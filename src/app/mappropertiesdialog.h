@@ -103,7 +103,7 @@ private:
     std::array<QComboBox*, 5> m_fontSizes{};
     std::array<QCheckBox*, 5> m_bold{};
     std::array<QPushButton*, 5> m_fontColourBoxes{};
-    QButtonGroup* m_textTypeButtons = nullptr;  // TextTypeOpt, ids 4 x style + type
+    std::array<QButtonGroup*, 5> m_textTypeButtons{};  // TextTypeOpt of each style, ids 4 x style + type
     QComboBox* m_bldgDrop = nullptr;
     QComboBox* m_waterDrop = nullptr;
     QComboBox* m_levelDrop = nullptr;

@@ -6,6 +6,7 @@
 #include "app/addoncommands.h"
 #include "app/addondialog.h"
 #include "app/addonpanel.h"
+#include "app/graphicbox.h"
 #include "app/mainmenu.h"
 #include "app/toolpanel.h"
 #include "model/mapfile.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 
 namespace tavelin::test {
@@ -115,6 +117,23 @@ void AddOnsTest::theDialogSizesAndShiftsThePicture()
     const int fittedWidth = dialog.preview().width() - 104, fittedHeight = dialog.preview().height() - 104;
     QVERIFY2(std::abs(fittedWidth - 6 * fittedHeight) <= 6,
              qPrintable(QString("%1 x %2").arg(fittedWidth).arg(fittedHeight)));
+
+    // The key colour is left out of the preview, as on the map.
+    QImage ring(222, 222, QImage::Format_RGB32);
+    ring.fill(QColor(255, 0, 255));
+    QPainter(&ring).fillRect(80, 80, 60, 60, Qt::blue);
+    QVERIFY(ring.save(QString::fromStdString((folder.path() / "Add-Ons" / "Ring.png").string())));
+    AddOnDialog rings(folder.path() / "Add-Ons", nullptr, Qt::white, d->prompts);
+    rings.chooseFile("Ring.png");
+    const QImage shown = rings.preview().convertToFormat(QImage::Format_RGB32);
+    int magenta = 0, blue = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            magenta += shown.pixel(x, y) == qRgb(255, 0, 255);
+            blue += shown.pixel(x, y) == qRgb(0, 0, 255);
+        }
+    QCOMPARE(magenta, 0);
+    QVERIFY(blue > 0);
 }
 
 void AddOnsTest::addPlaceRelocateCloneUntickDeleteAndSave()
@@ -148,6 +167,10 @@ void AddOnsTest::addPlaceRelocateCloneUntickDeleteAndSave()
     QCOMPARE(first.ScaleX, 1.5f);
     QCOMPARE(first.AnchorColumn, Integer(0));
     QVERIFY(w.addOnCommands().RelocateArmed());
+    QCOMPARE(w.statusPanelText("Info"), QString(" Click on map to locate the new Add-on graphic."));
+    // The focus coming back to "Add" with the window leaves that hint standing.
+    QFocusEvent returned(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(panel.addButton(), &returned);
     QCOMPARE(w.statusPanelText("Info"), QString(" Click on map to locate the new Add-on graphic."));
     QCOMPARE(panel.list()->item(0)->text(), QString("Tower  (0101)"));
     QVERIFY(d->map().MapDirty);
@@ -198,6 +221,9 @@ void AddOnsTest::addPlaceRelocateCloneUntickDeleteAndSave()
     QCOMPARE(d->prompts.questions.back().title, std::string("Delete Add-On?"));
     QCOMPARE(d->prompts.questions.back().text, std::string("Remove Tower from this map?"));
     QCOMPARE(d->map().addOnCount(), 1);
+    // Nothing is selected now: the panel no longer shows the deleted add-on.
+    QCOMPARE(panel.hexText(), QString());
+    QVERIFY(w.graphicBox().preview().isNull());
     panel.list()->setCurrentRow(0);
     d->prompts.answers = {Answer::Yes};
     panel.deleteButton()->click();

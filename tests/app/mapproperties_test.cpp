@@ -67,6 +67,7 @@ private slots:
     void setAsDefaultWritesTheKeysThatANewMapReads();
     void cancelChangesNothing();
     void theSampleFollowsTheControls();
+    void eachTextStyleShowsItsOwnType();
 };
 
 KORVANE_APP_TEST(MapPropertiesTest);
@@ -273,6 +274,44 @@ void MapPropertiesTest::theSampleFollowsTheControls()
     buildings->setCurrentIndex(3);
     emit buildings->activated(3);
     QVERIFY(dialog.sample() != withBuilding);
+}
+
+void MapPropertiesTest::eachTextStyleShowsItsOwnType()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto d = startDesigner(folder);
+    MapProperties p = d->map().Properties;
+    p.TextStyles[0].TextType = 3;
+    p.TextStyles[2].TextType = 0;
+    p.TextStyles[3].TextType = 2;
+    p.TextStyles[4].TextType = 1;
+    MapPropertiesDialog dialog(p, ProgramWideProperties{}, nullptr, d->prompts);
+    showActive(dialog);
+    const auto checked = [&dialog](int option) {
+        return control<QRadioButton>(dialog, qPrintable(QString("TextTypeOpt%1").arg(option)))->isChecked();
+    };
+    // TextTypeOpt 4 x style + type: title solid, hex numbers not shown, features white, levels black.
+    QVERIFY(checked(3));
+    QVERIFY(checked(8));
+    QVERIFY(checked(14));
+    QVERIFY(checked(17));
+
+    // Choosing one style's type leaves the others as they were.
+    control<QTabWidget>(dialog, "")->setCurrentIndex(3);
+    click(dialog, "TextTypeOpt10");
+    QVERIFY(checked(10));
+    QVERIFY(!checked(8));
+    QVERIFY(checked(3));
+    QVERIFY(checked(14));
+    QVERIFY(checked(17));
+    MapProperties applied = p;
+    ProgramWideProperties wide;
+    dialog.SetMapPropValues(applied, wide);
+    QCOMPARE(applied.TextStyles[0].TextType, Integer(3));
+    QCOMPARE(applied.TextStyles[2].TextType, Integer(2));
+    QCOMPARE(applied.TextStyles[3].TextType, Integer(2));
+    QCOMPARE(applied.TextStyles[4].TextType, Integer(1));
 }
 
 }  // namespace tavelin::test
