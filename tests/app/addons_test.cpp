@@ -52,6 +52,16 @@ void showActive(QWidget& window)
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
+// Chooses the add-on tool and adds the first picture of Add-Ons as the dialog offers it.
+AddOnPanel& addFirstPicture(Designer& d)
+{
+    d->toolPanel().toolButton(Tool::AddOns)->click();
+    AddOnPanel& panel = d->toolPanel().addOnPanel();
+    d.prompts.dialogs.push_back([](QDialog&) -> int { return QDialog::Accepted; });
+    panel.addButton()->click();
+    return panel;
+}
+
 QString text(QWidget& dialog, const char* name)
 {
     if (auto* box = dialog.findChild<QLineEdit*>(name))
@@ -242,10 +252,7 @@ void AddOnsTest::theHexBoxRelocatesAndRefusesOtherText()
     auto d = startDesigner(folder);
     MainWindow& w = **d;
     showActive(w);
-    w.toolPanel().toolButton(Tool::AddOns)->click();
-    AddOnPanel& panel = w.toolPanel().addOnPanel();
-    d->prompts.dialogs.push_back([](QDialog&) -> int { return QDialog::Accepted; });
-    panel.addButton()->click();
+    AddOnPanel& panel = addFirstPicture(*d);
     QVERIFY(panel.hexBox()->isEnabled());
 
     panel.hexBox()->setFocus();
@@ -270,11 +277,7 @@ void AddOnsTest::editingAnAddOnWhosePictureIsMissing()
     folder.writeSettings(QuietSettings);
     writeTower(folder);
     auto d = startDesigner(folder);
-    MainWindow& w = **d;
-    w.toolPanel().toolButton(Tool::AddOns)->click();
-    AddOnPanel& panel = w.toolPanel().addOnPanel();
-    d->prompts.dialogs.push_back([](QDialog&) -> int { return QDialog::Accepted; });
-    panel.addButton()->click();
+    AddOnPanel& panel = addFirstPicture(*d);
     QCOMPARE(d->map().addOnCount(), 1);
 
     // The picture goes missing; another one is there.
