@@ -1,11 +1,7 @@
-#include "model/mapfile.h"
+#include "clifixture.h"
 #include "model/programinfo.h"
 #include "support/minijson.h"
 #include "support/oldmapwriter.h"
-#include "support/palettefixture.h"
-#include "support/runprocess.h"
-
-#include <gtest/gtest.h>
 
 namespace tavelin {
 namespace {
@@ -13,17 +9,7 @@ namespace {
 using test::Json;
 using test::parseJson;
 
-struct CliTest : ::testing::Test {
-    test::TempFolder home;
-
-    void SetUp() override { test::writeStandardPalettes(home / "Palettes"); }
-
-    test::ProcessResult cli(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        return test::runProgram(KORVANE_CLI, args);
-    }
-
+struct CliTest : test::CliFixture {
     // A map drawn with `paletteName` loaded (counts as the standard palettes above).
     std::filesystem::path writeMapFile(const std::string& file, const std::string& paletteName, int standardBase,
                                        bool beyondBasic, bool beyondIntermediate)

@@ -1,8 +1,4 @@
-#include "model/mapfile.h"
-#include "support/palettefixture.h"
-#include "support/runprocess.h"
-
-#include <gtest/gtest.h>
+#include "clifixture.h"
 
 #include <filesystem>
 
@@ -43,38 +39,22 @@ std::size_t occurrences(const std::string& text, const std::string& word)
     return n;
 }
 
-struct DatasheetCliTest : ::testing::Test {
-    test::TempFolder home;
-    test::TempFolder out;
-
-    void SetUp() override { test::writeStandardPalettes(home / "Palettes"); }
-
-    test::ProcessResult cli(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        return test::runProgram(KORVANE_CLI, args);
-    }
-
+struct DatasheetCliTest : test::CliFixture {
     // Every terrain graphic of Basic (each has a height) in a row of its own, and a feature of CF 30
     // on twelve hexes: thirteen rows, more than a letter page holds.
     fs::path writeBusyMap()
     {
-        PaletteTables palette = test::makePalette("Basic", 12, 3);
-        palette.StandardBase = 1;
-        MapModel map = test::makeMap(palette);
-        for (int n = 1; n <= 12; ++n)
-            map.Grid(n, 2).Terrain = Integer(n);
-        for (int row = 4; row < 16; ++row) {
-            map.Grid(3, row).Feature = 5;
-            map.Grid(3, row).FeatureCF = 30;
-        }
-        map.Properties.MapTitle = "Hill 112";
-        map.Properties.MapCredits = "Scenario book";
-        map.Properties.MapDescription = "Night fighting rules apply.\r\nNo air support.";
-        rebuildUseCount(map, palette);
-        const fs::path file = home / "busy.vrx";
-        EXPECT_EQ(writeMap(file, map, palette, {}), "");
-        return file;
+        return writeBasicMap("busy.vrx", [](MapModel& map) {
+            for (int n = 1; n <= 12; ++n)
+                map.Grid(n, 2).Terrain = Integer(n);
+            for (int row = 4; row < 16; ++row) {
+                map.Grid(3, row).Feature = 5;
+                map.Grid(3, row).FeatureCF = 30;
+            }
+            map.Properties.MapTitle = "Hill 112";
+            map.Properties.MapCredits = "Scenario book";
+            map.Properties.MapDescription = "Night fighting rules apply.\r\nNo air support.";
+        });
     }
 };
 

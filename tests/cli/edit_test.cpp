@@ -1,11 +1,7 @@
-#include "model/mapfile.h"
+#include "clifixture.h"
 #include "support/minijson.h"
-#include "support/palettefixture.h"
-#include "support/runprocess.h"
 
 #include "model/settings.h"
-
-#include <gtest/gtest.h>
 
 namespace tavelin {
 namespace {
@@ -13,17 +9,7 @@ namespace {
 using test::Json;
 using test::parseJson;
 
-struct EditCliTest : ::testing::Test {
-    test::TempFolder home;
-
-    void SetUp() override { test::writeStandardPalettes(home / "Palettes"); }
-
-    test::ProcessResult cli(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        return test::runProgram(KORVANE_CLI, args);
-    }
-
+struct EditCliTest : test::CliFixture {
     // Runs `edit IN -o OUT --script` on the script text.
     test::ProcessResult edit(const std::string& in, const std::string& script, const std::string& out = "out.vrx")
     {

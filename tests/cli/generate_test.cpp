@@ -1,9 +1,5 @@
-#include "model/mapfile.h"
+#include "clifixture.h"
 #include "support/minijson.h"
-#include "support/palettefixture.h"
-#include "support/runprocess.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -14,17 +10,7 @@ namespace {
 using test::Json;
 using test::parseJson;
 
-struct GenerateTest : ::testing::Test {
-    test::TempFolder home;
-
-    void SetUp() override { test::writeStandardPalettes(home / "Palettes"); }
-
-    test::ProcessResult cli(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        return test::runProgram(KORVANE_CLI, args);
-    }
-
+struct GenerateTest : test::CliFixture {
     Json dump(const std::filesystem::path& map)
     {
         const test::ProcessResult r = cli({"dump", map.string()});

@@ -1,10 +1,6 @@
 // What the CLI does with damaged files and with output targets it must not replace.
 
-#include "model/mapfile.h"
-#include "support/palettefixture.h"
-#include "support/runprocess.h"
-
-#include <gtest/gtest.h>
+#include "clifixture.h"
 
 #include <chrono>
 #include <csignal>
@@ -27,25 +23,18 @@ std::string contentOf(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct HostileCliTest : ::testing::Test {
-    test::TempFolder home;
+struct HostileCliTest : test::CliFixture {
     fs::path map;
 
     void SetUp() override
     {
-        test::writeStandardPalettes(home / "Palettes");
+        CliFixture::SetUp();
         PaletteTables palette = test::makePalette("Basic", 30, 7);
         palette.StandardBase = 1;
         MapModel model = test::makeMap(palette);
         model.Grid(3, 5).Terrain = 2;
         map = home / "valley.vrx";
         ASSERT_EQ(writeMap(map, model, palette, {}), "");
-    }
-
-    test::ProcessResult cli(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        return test::runProgram(KORVANE_CLI, args);
     }
 
     fs::path cutMap(const std::string& name, std::size_t length)

@@ -1,9 +1,6 @@
 // `palette copy`, `palette delete` and `palette prune` run as a user runs them.
 
-#include "support/palettefixture.h"
-#include "support/runprocess.h"
-
-#include <gtest/gtest.h>
+#include "clifixture.h"
 
 #include <algorithm>
 
@@ -12,17 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct PaletteFoldersCliTest : ::testing::Test {
-    test::TempFolder home;
-
-    void SetUp() override { test::writeStandardPalettes(home / "Palettes"); }
-
-    test::ProcessResult cli(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        return test::runProgram(KORVANE_CLI, args);
-    }
-
+struct PaletteFoldersCliTest : test::CliFixture {
     // Every entry below the program folder, so that a test can see that nothing changed.
     std::vector<std::string> tree() const
     {

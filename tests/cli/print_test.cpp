@@ -1,45 +1,24 @@
 // `tavelin-cli print`: the PDF's pages and the images placed on them for the print methods, the
 // options' defaults from the settings file, and what the command refuses.
 
-#include "model/mapfile.h"
-#include "support/palettefixture.h"
+#include "clifixture.h"
 #include "support/pdffacts.h"
-#include "support/runprocess.h"
-
-#include <gtest/gtest.h>
 
 namespace tavelin {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct PrintCliTest : ::testing::Test {
-    test::TempFolder home;
-    test::TempFolder out;
-
-    void SetUp() override { test::writeStandardPalettes(home / "Palettes"); }
-
-    test::ProcessResult cli(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        return test::runProgram(KORVANE_CLI, args);
-    }
-
+struct PrintCliTest : test::CliFixture {
     std::string writeMapFile()
     {
-        PaletteTables palette = test::makePalette("Basic", 12, 3);
-        palette.StandardBase = 1;
-        MapModel map = test::makeMap(palette);
-        map.Grid(2, 5).Terrain = 3;
-        map.Grid(7, 8).Feature = 5;
-        map.Properties.MapTitle = "Ridge";
-        rebuildUseCount(map, palette);
-        const fs::path file = home / "ridge.vrx";
-        EXPECT_EQ(writeMap(file, map, palette, {}), "");
+        const fs::path file = writeBasicMap("ridge.vrx", [](MapModel& map) {
+            map.Grid(2, 5).Terrain = 3;
+            map.Grid(7, 8).Feature = 5;
+            map.Properties.MapTitle = "Ridge";
+        });
         return file.string();
     }
-
-    std::string outPath(const std::string& name) const { return (out / name).string(); }
 };
 
 TEST_F(PrintCliTest, PagesAndSheetsOfEachMethod)

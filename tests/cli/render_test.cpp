@@ -1,8 +1,4 @@
-#include "model/mapfile.h"
-#include "support/palettefixture.h"
-#include "support/runprocess.h"
-
-#include <gtest/gtest.h>
+#include "clifixture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,36 +74,17 @@ std::vector<std::string> filesIn(const fs::path& folder)
     return names;
 }
 
-struct RenderCliTest : ::testing::Test {
-    test::TempFolder home;
-    test::TempFolder out;
-
-    void SetUp() override { test::writeStandardPalettes(home / "Palettes"); }
-
-    test::ProcessResult cli(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        return test::runProgram(KORVANE_CLI, args);
-    }
-
-    // A small map of Basic graphics (the test palettes have no pictures: the missing-graphic
-    // picture stands in for them).
+struct RenderCliTest : test::CliFixture {
+    // A small map of Basic graphics; `seed` moves its one terrain graphic and names it.
     fs::path writeMapFile(const std::string& name, int seed = 0)
     {
-        PaletteTables palette = test::makePalette("Basic", 12, 3);
-        palette.StandardBase = 1;
-        MapModel map = test::makeMap(palette);
-        map.Grid(2 + seed, 5).Terrain = 3;
-        map.Grid(7, 8).Feature = 5;
-        map.Grid(7, 8).FeatureCF = 30;
-        map.Properties.MapTitle = "Map " + std::to_string(seed);
-        rebuildUseCount(map, palette);
-        const fs::path file = home / name;
-        EXPECT_EQ(writeMap(file, map, palette, {}), "");
-        return file;
+        return writeBasicMap(name, [seed](MapModel& map) {
+            map.Grid(2 + seed, 5).Terrain = 3;
+            map.Grid(7, 8).Feature = 5;
+            map.Grid(7, 8).FeatureCF = 30;
+            map.Properties.MapTitle = "Map " + std::to_string(seed);
+        });
     }
-
-    std::string outPath(const std::string& name) const { return (out / name).string(); }
 };
 
 TEST_F(RenderCliTest, RenderWritesEachFormatAtItsSize)
