@@ -8,38 +8,13 @@
 namespace tavelin::test {
 namespace {
 
-class ImageExport : public ::testing::Test {
+class ImageExport : public OutputTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_folder = new ProgramFolder;
-        writeOutputProgramFolder(*s_folder);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_folder;
-        s_folder = nullptr;
-    }
-
-    void SetUp() override
-    {
-        m_loaded = std::make_unique<LoadedPalette>(s_folder->path());
-        ASSERT_TRUE(m_loaded->load("Basic"));
-    }
-
-    MapModel& map() { return m_loaded->map; }
-    GraphicsStore& store() { return m_loaded->store; }
-    LargeRenderer renderer() { return LargeRenderer(m_loaded->map, m_loaded->palette, m_loaded->store); }
     std::string save(const std::filesystem::path& file, const ImageExportOptions& options)
     {
         return saveMapImage(m_loaded->map, m_loaded->palette, m_loaded->store, file, options);
     }
-
-    static ProgramFolder* s_folder;
-    std::unique_ptr<LoadedPalette> m_loaded;
-    TempFolder m_out;
 };
-ProgramFolder* ImageExport::s_folder = nullptr;
 
 // The density a PNG or BMP file records, in dots per inch.
 int recordedDpi(const QImage& image)

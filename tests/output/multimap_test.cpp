@@ -68,25 +68,13 @@ TEST(MultiMapMatrix, CompactionExtentFooterAndSize)
     EXPECT_FALSE(marked[3].filled() || marked[3].flip || marked[3].mirror);
 }
 
-class MultiMap : public ::testing::Test {
+class MultiMap : public OutputTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = new ProgramFolder;
-        writeOutputProgramFolder(*s_folder);
+        OutputTest::SetUpTestSuite();
         // A palette that builds on Basic, for an open map that needs nothing beyond Basic.
         s_folder->writePalette("Addon", PaletteKind::BuildsOnBasic, 5, 2, 3, 1, 2, false);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_folder;
-        s_folder = nullptr;
-    }
-
-    void SetUp() override
-    {
-        m_open = std::make_unique<LoadedPalette>(s_folder->path());
-        ASSERT_TRUE(m_open->load("Basic"));
     }
 
     MapReadContext readerFor(LoadedPalette& loaded)
@@ -101,7 +89,7 @@ protected:
 
     MultiMapWorkspace workspace()
     {
-        return {m_open->map, m_open->palette, m_open->store, readerFor(*m_open), s_folder->path()};
+        return {m_loaded->map, m_loaded->palette, m_loaded->store, readerFor(*m_loaded), s_folder->path()};
     }
 
     // A map file painted with `palette`: busy, or with a few hexes only.
@@ -167,14 +155,11 @@ protected:
     }
 
     // The open map as a file would hold it, for comparisons.
-    Bytes openMapBytes() { return encodeMap(m_open->map, m_open->palette, {}); }
+    Bytes openMapBytes() { return encodeMap(m_loaded->map, m_loaded->palette, {}); }
 
-    static ProgramFolder* s_folder;
-    std::unique_ptr<LoadedPalette> m_open;
     RecordingMessages m_messages;
     TempFolder m_maps;
 };
-ProgramFolder* MultiMap::s_folder = nullptr;
 
 TEST_F(MultiMap, FourMapsAtHighResolution)
 {
@@ -256,13 +241,13 @@ TEST_F(MultiMap, TheOpenMapComesBackAsItWas)
 {
     // The open map is drawn under an add-on palette but needs nothing beyond Basic, one of its
     // add-ons is unticked, and it has unsaved changes; the chosen maps need another palette.
-    ASSERT_TRUE(m_open->load("Addon"));
-    paintBusyMap(m_open->map, m_open->store, 7);
-    m_open->map.AddOns[1].AddOnEnabled = false;
-    m_open->map.MapDirty = true;
-    m_open->map.UndoPending = false;
+    ASSERT_TRUE(m_loaded->load("Addon"));
+    paintBusyMap(m_loaded->map, m_loaded->store, 7);
+    m_loaded->map.AddOns[1].AddOnEnabled = false;
+    m_loaded->map.MapDirty = true;
+    m_loaded->map.UndoPending = false;
     const Bytes before = openMapBytes();
-    const std::vector<AddOn> addOnsBefore = m_open->map.AddOns;
+    const std::vector<AddOn> addOnsBefore = m_loaded->map.AddOns;
 
     MultiMapOptions options;
     options.matrix[0].path = writeSlotMap("other.vrx", 2, false, "Other");
@@ -271,23 +256,23 @@ TEST_F(MultiMap, TheOpenMapComesBackAsItWas)
     const MultiMapResult built = buildMultiMapImage(w, options);
     ASSERT_TRUE(built.ok()) << built.error;
 
-    EXPECT_EQ(m_open->palette.CurrentPalette, "Addon");
+    EXPECT_EQ(m_loaded->palette.CurrentPalette, "Addon");
     EXPECT_EQ(openMapBytes(), before);
-    EXPECT_EQ(m_open->map.AddOns, addOnsBefore);
-    EXPECT_TRUE(m_open->map.MapDirty);
-    EXPECT_FALSE(m_open->map.UndoPending);
+    EXPECT_EQ(m_loaded->map.AddOns, addOnsBefore);
+    EXPECT_TRUE(m_loaded->map.MapDirty);
+    EXPECT_FALSE(m_loaded->map.UndoPending);
     EXPECT_FALSE(fs::exists(s_folder->path() / TemporaryMapName));
     // The store holds the pictures the open map draws again: its background and add-ons.
-    EXPECT_FALSE(m_open->store.background().isNull());
-    EXPECT_NE(m_open->store.addOnPicture(3), nullptr);
-    const QImage* terrain = m_open->store.picture(Layer::Terrain, 2);
+    EXPECT_FALSE(m_loaded->store.background().isNull());
+    EXPECT_NE(m_loaded->store.addOnPicture(3), nullptr);
+    const QImage* terrain = m_loaded->store.picture(Layer::Terrain, 2);
     ASSERT_NE(terrain, nullptr);
     EXPECT_TRUE(near(terrain->pixel(143, 143), graphicColour(0, 2, 0)));
 }
 
 TEST_F(MultiMap, NothingIsLoadedWhenTheOpenMapCannotBeKept)
 {
-    changeLayerValue(m_open->map, m_open->map.Grid(5, 5), Layer::Terrain, 3);
+    changeLayerValue(m_loaded->map, m_loaded->map.Grid(5, 5), Layer::Terrain, 3);
     const Bytes before = openMapBytes();
     // A folder in the way of the temporary map file.
     fs::create_directories(s_folder->path() / TemporaryMapName / "inside");
@@ -304,8 +289,8 @@ TEST_F(MultiMap, NothingIsLoadedWhenTheOpenMapCannotBeKept)
 
 TEST_F(MultiMap, AMapThatCannotBeReadStopsTheBuild)
 {
-    changeLayerValue(m_open->map, m_open->map.Grid(5, 5), Layer::Terrain, 3);
-    m_open->map.MapDirty = true;
+    changeLayerValue(m_loaded->map, m_loaded->map.Grid(5, 5), Layer::Terrain, 3);
+    m_loaded->map.MapDirty = true;
     const Bytes before = openMapBytes();
     MultiMapOptions options;
     options.matrix[0].path = writeSlotMap("a.vrx", 0, false);
@@ -315,7 +300,7 @@ TEST_F(MultiMap, AMapThatCannotBeReadStopsTheBuild)
     EXPECT_NE(saveMultiMapImage(w, options, out), "");
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(openMapBytes(), before);
-    EXPECT_TRUE(m_open->map.MapDirty);
+    EXPECT_TRUE(m_loaded->map.MapDirty);
     EXPECT_FALSE(fs::exists(s_folder->path() / TemporaryMapName));
     ASSERT_FALSE(m_messages.messages.empty());
     EXPECT_EQ(m_messages.messages.back().title, "No Such File");

@@ -14,6 +14,7 @@
 #include <QImageReader>
 
 #include <cmath>
+#include <memory>
 #include <tuple>
 
 namespace tavelin::test {
@@ -45,6 +46,31 @@ inline void writeOutputProgramFolder(const ProgramFolder& folder)
     folder.writePicture(folder.path() / "Add-Ons" / "crater.gif", addOn);
 }
 
+// Tests over one output program folder, written once for the suite: each test starts with Basic
+// loaded on an empty map, and has a folder of its own for what it writes.
+class OutputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<ProgramFolder>();
+        writeOutputProgramFolder(*s_folder);
+    }
+    static void TearDownTestSuite() { s_folder.reset(); }
+
+    void SetUp() override
+    {
+        m_loaded = std::make_unique<LoadedPalette>(s_folder->path());
+        ASSERT_TRUE(m_loaded->load("Basic"));
+    }
+
+    MapModel& map() { return m_loaded->map; }
+    GraphicsStore& store() { return m_loaded->store; }
+    LargeRenderer renderer() { return LargeRenderer(m_loaded->map, m_loaded->palette, m_loaded->store); }
+
+    inline static std::unique_ptr<ProgramFolder> s_folder;
+    std::unique_ptr<LoadedPalette> m_loaded;
+    TempFolder m_out;
+};
 
 // How many pixels of `part` differ from the same-sized region of `whole` at `at`, and the first.
 struct ImageDifference {

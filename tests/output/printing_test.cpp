@@ -12,27 +12,13 @@
 namespace tavelin::test {
 namespace {
 
-class Printing : public ::testing::Test {
+class Printing : public OutputTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_folder = new ProgramFolder;
-        writeOutputProgramFolder(*s_folder);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_folder;
-        s_folder = nullptr;
-    }
-
     void SetUp() override
     {
-        m_loaded = std::make_unique<LoadedPalette>(s_folder->path());
-        ASSERT_TRUE(m_loaded->load("Basic"));
+        ASSERT_NO_FATAL_FAILURE(OutputTest::SetUp());
         paintBusyMap(m_loaded->map, m_loaded->store);
     }
-
-    LargeRenderer renderer() { return LargeRenderer(m_loaded->map, m_loaded->palette, m_loaded->store); }
 
     // A job on letter paper with the PDF's quarter-inch margins, laid out as the dialog does it.
     static PrintJob letterJob(PrintOrientation orientation, MapSizeType type = MapSizeType::Standard)
@@ -52,12 +38,7 @@ protected:
         LargeRenderer r = renderer();
         return printMapToPdf(file, pdfPageLayout(QPageSize(QPageSize::Letter), job.layout.orientation), r, job);
     }
-
-    static ProgramFolder* s_folder;
-    std::unique_ptr<LoadedPalette> m_loaded;
-    TempFolder m_out;
 };
-ProgramFolder* Printing::s_folder = nullptr;
 
 // Where an image of w x h inches centred on the printable area of a letter landscape page stands,
 // in pixels of a page picture at `dpi`.
