@@ -121,6 +121,27 @@ void copyBasicToMine(const ProgramFolder& folder)
     QVERIFY(copyPalette(folder.path() / "Palettes", "Basic", "Mine").ok());
 }
 
+// A program folder with the standard palettes (and Mine, a copy of Basic, unless asked not to),
+// the answers the editor gets, and the editor once opened: pictures written before it opens are
+// listed in it.
+struct EditorFolder {
+    ProgramFolder folder;
+    ScriptedPrompts prompts;
+    std::unique_ptr<PaletteEditorWindow> editor;
+
+    explicit EditorFolder(bool withMine = true)
+    {
+        if (withMine)
+            copyBasicToMine(folder);
+    }
+
+    PaletteEditorWindow& open(const std::string& palette = "Mine", const std::string& code = {})
+    {
+        editor = openEditor(folder, palette, prompts, code);
+        return *editor;
+    }
+};
+
 }  // namespace
 
 class PaletteEditorTest : public QObject {
@@ -144,12 +165,9 @@ private slots:
 
 void PaletteEditorTest::anAddedGraphicIsSavedAndReadBack()
 {
-    ProgramFolder folder;
-    copyBasicToMine(folder);
-    writePicture(folder.path() / "Palettes/Mine/Terrain/marsh.bmp");
-    ScriptedPrompts prompts;
-    auto editor = openEditor(folder, "Mine", prompts);
-    PaletteEditorWindow& e = *editor;
+    EditorFolder f;
+    writePicture(f.folder.path() / "Palettes/Mine/Terrain/marsh.bmp");
+    PaletteEditorWindow& e = f.open();
     QCOMPARE(e.windowTitle(), QString("Palette Management - Mine"));
     QVERIFY(!child<QPushButton>(e, "PaletteBtn0")->isEnabled());
 
@@ -193,7 +211,7 @@ void PaletteEditorTest::anAddedGraphicIsSavedAndReadBack()
     click(e, "PaletteBtn0");
     QVERIFY(!e.changed());
     QVERIFY(e.mapPaletteChanged());
-    const auto saved = readBack(folder, "Mine");
+    const auto saved = readBack(f.folder, "Mine");
     QVERIFY(saved);
     QCOMPARE(saved->PaletteType, PaletteKind::BuildsOnBasic);
     QCOMPARE(saved->GroupCount[0], 13);
@@ -209,16 +227,14 @@ void PaletteEditorTest::anAddedGraphicIsSavedAndReadBack()
     expected.GameRules = "Boggy ground";
     expected.CF = 7;
     QCOMPARE(saved->graphic(0, 13), expected);
-    QCOMPARE(saved->graphic(0, 2), readBack(folder, "Basic")->graphic(0, 2));
-    QCOMPARE(prompts.messages.size(), std::size_t(0));
+    QCOMPARE(saved->graphic(0, 2), readBack(f.folder, "Basic")->graphic(0, 2));
+    QCOMPARE(f.prompts.messages.size(), std::size_t(0));
 }
 
 void PaletteEditorTest::inheritedEntriesAreGreyAndOnlyClonedOrViewed()
 {
-    ProgramFolder folder;
-    ScriptedPrompts prompts;
-    auto editor = openEditor(folder, "Intermediate", prompts);
-    PaletteEditorWindow& e = *editor;
+    EditorFolder f(false);
+    PaletteEditorWindow& e = f.open("Intermediate");
     // Intermediate builds on Basic: its kind cannot change, and Basic's 12 graphics are grey.
     QVERIFY(!child<QComboBox>(e, "UseBasicGraphics")->isEnabled());
     auto* list = child<QListWidget>(e, "HexList");
@@ -246,11 +262,8 @@ void PaletteEditorTest::inheritedEntriesAreGreyAndOnlyClonedOrViewed()
 
 void PaletteEditorTest::cloneMoveAndDeleteKeepTheOrder()
 {
-    ProgramFolder folder;
-    copyBasicToMine(folder);
-    ScriptedPrompts prompts;
-    auto editor = openEditor(folder, "Mine", prompts);
-    PaletteEditorWindow& e = *editor;
+    EditorFolder f;
+    PaletteEditorWindow& e = f.open();
     chooseGroupLine(e, "Features");
     QCOMPARE(e.group(), 3);
     auto* list = child<QListWidget>(e, "HexList");
@@ -262,25 +275,25 @@ void PaletteEditorTest::cloneMoveAndDeleteKeepTheOrder()
     QCOMPARE(listLines(e).mid(10), (QStringList{"Graphic 3.11", "Graphic 3.2", "Graphic 3.12"}));
 
     // Delete asks; No keeps the graphic, Yes removes it and the selection stays at its number.
-    prompts.answers = {Answer::No, Answer::Yes};
+    f.prompts.answers = {Answer::No, Answer::Yes};
     list->setCurrentRow(0);
     click(e, "DeleteButton");
     QCOMPARE(list->count(), 13);
     click(e, "DeleteButton");
-    QCOMPARE(prompts.questions.back().title, std::string("Delete Hex?"));
-    QCOMPARE(prompts.questions.back().text,
+    QCOMPARE(f.prompts.questions.back().title, std::string("Delete Hex?"));
+    QCOMPARE(f.prompts.questions.back().text,
              std::string("Delete hex 'Graphic 3.1' from this hex group?\n\nAre you sure?"));
     QCOMPARE(list->count(), 12);
     QCOMPARE(e.selectedEntry(), 1);
     QCOMPARE(listLines(e).first(), QString("Graphic 3.2"));
 
     list->setCurrentRow(11);
-    prompts.answers = {Answer::Yes};
+    f.prompts.answers = {Answer::Yes};
     click(e, "DeleteButton");
     QCOMPARE(e.selectedEntry(), 11);  // the new last entry
 
     click(e, "PaletteBtn0");
-    const auto saved = readBack(folder, "Mine");
+    const auto saved = readBack(f.folder, "Mine");
     QCOMPARE(saved->GroupCount[3], 11);
     QCOMPARE(saved->graphic(3, 10).Description, std::string("Graphic 3.11"));
     QCOMPARE(saved->graphic(3, 11).Description, std::string("Graphic 3.2"));
@@ -288,11 +301,8 @@ void PaletteEditorTest::cloneMoveAndDeleteKeepTheOrder()
 
 void PaletteEditorTest::aFullGroupTakesNoMore()
 {
-    ProgramFolder folder;
-    copyBasicToMine(folder);
-    ScriptedPrompts prompts;
-    auto editor = openEditor(folder, "Mine", prompts);
-    PaletteEditorWindow& e = *editor;
+    EditorFolder f;
+    PaletteEditorWindow& e = f.open();
     const struct {
         const char* line;
         int limit;
@@ -303,35 +313,33 @@ void PaletteEditorTest::aFullGroupTakesNoMore()
         while (child<QListWidget>(e, "HexList")->count() < g.limit)
             click(e, "AddButton");
         QCOMPARE(listLines(e).last(), QString(g.added));
-        QCOMPARE(prompts.beeps, 0);
+        QCOMPARE(f.prompts.beeps, 0);
         click(e, "AddButton");
         click(e, "CloneButton");
-        QCOMPARE(prompts.beeps, 2);
-        QCOMPARE(prompts.messages.back().title, std::string("Sorry"));
-        QCOMPARE(prompts.messages.back().text,
+        QCOMPARE(f.prompts.beeps, 2);
+        QCOMPARE(f.prompts.messages.back().title, std::string("Sorry"));
+        QCOMPARE(f.prompts.messages.back().text,
                  std::string("The maximum number of graphics of this type have been added."));
         QCOMPARE(child<QListWidget>(e, "HexList")->count(), g.limit);
-        prompts.beeps = 0;
+        f.prompts.beeps = 0;
     }
 }
 
 void PaletteEditorTest::aFileNameOver30CharactersIsRefused()
 {
-    ProgramFolder folder;
-    copyBasicToMine(folder);
+    EditorFolder f;
     const std::string longName = "a-graphic-name-of-31-chars.bmp";  // 30 characters: fits
-    writePicture(folder.path() / "Palettes/Mine/Terrain" / longName);
-    writePicture(folder.path() / "Palettes/Mine/Terrain" / ("x" + longName));
-    ScriptedPrompts prompts;
-    auto editor = openEditor(folder, "Mine", prompts);
-    PaletteEditorWindow& e = *editor;
+    writePicture(f.folder.path() / "Palettes/Mine/Terrain" / longName);
+    writePicture(f.folder.path() / "Palettes/Mine/Terrain" / ("x" + longName));
+    PaletteEditorWindow& e = f.open();
     selectFile(e, QString::fromStdString("x" + longName));
     click(e, "SaveHexButton");
-    QCOMPARE(prompts.messages.size(), std::size_t(1));
-    QCOMPARE(prompts.messages.back().title, std::string("Filename Too Long"));
-    QCOMPARE(prompts.messages.back().text, "The graphics filename x" + longName +
-                                               " is over the allowed 30 characters.\n\nPlease shorten the filename or "
-                                               "choose another graphic.");
+    QCOMPARE(f.prompts.messages.size(), std::size_t(1));
+    QCOMPARE(f.prompts.messages.back().title, std::string("Filename Too Long"));
+    QCOMPARE(f.prompts.messages.back().text,
+             "The graphics filename x" + longName +
+                 " is over the allowed 30 characters.\n\nPlease shorten the filename or "
+                 "choose another graphic.");
     QVERIFY(!e.changed());
     selectFile(e, QString::fromStdString(longName));
     click(e, "SaveHexButton");
@@ -340,12 +348,9 @@ void PaletteEditorTest::aFileNameOver30CharactersIsRefused()
 
 void PaletteEditorTest::pathSegmentsAreChosenByConfiguration()
 {
-    ProgramFolder folder;
-    copyBasicToMine(folder);
-    writePicture(folder.path() / "Palettes/Mine/Natural/ford.bmp");
-    ScriptedPrompts prompts;
-    auto editor = openEditor(folder, "Mine", prompts);
-    PaletteEditorWindow& e = *editor;
+    EditorFolder f;
+    writePicture(f.folder.path() / "Palettes/Mine/Natural/ford.bmp");
+    PaletteEditorWindow& e = f.open();
     chooseGroupLine(e, "Natural Paths");
     QCOMPARE(child<QPushButton>(e, "SaveHexButton")->text(), QString("Save Path"));
     QVERIFY(!child<QRadioButton>(e, "optFlipMirror3")->isEnabled());
@@ -372,11 +377,8 @@ void PaletteEditorTest::pathSegmentsAreChosenByConfiguration()
 
 void PaletteEditorTest::numberBoxesRefuseNegativeValues()
 {
-    ProgramFolder folder;
-    copyBasicToMine(folder);
-    ScriptedPrompts prompts;
-    auto editor = openEditor(folder, "Mine", prompts);
-    PaletteEditorWindow& e = *editor;
+    EditorFolder f;
+    PaletteEditorWindow& e = f.open();
     auto* height = child<QLineEdit>(e, "HeightBox");
     auto* cf = child<QLineEdit>(e, "CF_Box");
     auto* rules = child<QLineEdit>(e, "RulesBox");
@@ -426,17 +428,15 @@ void PaletteEditorTest::standardPalettesNeedTheOverrideCode()
     QFETCH(QString, code);
     QFETCH(QString, typed);
     QFETCH(bool, saved);
-    ProgramFolder folder;
-    const fs::path index = folder.path() / "Palettes/Intermediate/Palette.pal";
+    EditorFolder f(false);
+    const fs::path index = f.folder.path() / "Palettes/Intermediate/Palette.pal";
     const auto before = fs::file_size(index);
-    ScriptedPrompts prompts;
-    auto editor = openEditor(folder, "Basic", prompts, code.toStdString());
-    PaletteEditorWindow& e = *editor;
-    prompts.dialogs.push_back(choosing("Intermediate"));
+    PaletteEditorWindow& e = f.open("Basic", code.toStdString());
+    f.prompts.dialogs.push_back(choosing("Intermediate"));
     click(e, "PaletteBtn1");
     QCOMPARE(e.windowTitle(), QString("Palette Management - Intermediate"));
     click(e, "AddButton");
-    prompts.inputs = {typed.toStdString()};
+    f.prompts.inputs = {typed.toStdString()};
     click(e, "PaletteBtn0");
     QCOMPARE(e.changed(), !saved);
     QCOMPARE(fs::file_size(index) != before, saved);
@@ -446,16 +446,13 @@ void PaletteEditorTest::standardPalettesNeedTheOverrideCode()
 
 void PaletteEditorTest::saveAsThenDeleteTheCopy()
 {
-    ProgramFolder folder;
-    copyBasicToMine(folder);
-    folder.write("Palettes/Basic/Terrain/g1.gif", "picture");
-    ScriptedPrompts prompts;
-    auto editor = openEditor(folder, "Mine", prompts);
-    PaletteEditorWindow& e = *editor;
-    prompts.dialogs.push_back(choosing("Basic"));
+    EditorFolder f;
+    f.folder.write("Palettes/Basic/Terrain/g1.gif", "picture");
+    PaletteEditorWindow& e = f.open();
+    f.prompts.dialogs.push_back(choosing("Basic"));
     click(e, "PaletteBtn1");
     click(e, "AddButton");
-    prompts.dialogs.push_back([](QDialog& dialog) {
+    f.prompts.dialogs.push_back([](QDialog& dialog) {
         auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
         choose.setNewName("  Copy One ");
         choose.pressButton();
@@ -464,72 +461,69 @@ void PaletteEditorTest::saveAsThenDeleteTheCopy()
     click(e, "PaletteBtn2");
     QCOMPARE(e.windowTitle(), QString("Palette Management - Copy One"));
     QVERIFY(!e.changed());
-    QVERIFY(fs::exists(folder.path() / "Palettes/Copy One/Terrain/g1.gif"));
-    QCOMPARE(readBack(folder, "Copy One")->GroupCount[0], 13);  // the copy carries the unsaved change
-    QCOMPARE(readBack(folder, "Basic")->GroupCount[0], 12);
+    QVERIFY(fs::exists(f.folder.path() / "Palettes/Copy One/Terrain/g1.gif"));
+    QCOMPARE(readBack(f.folder, "Copy One")->GroupCount[0], 13);  // the copy carries the unsaved change
+    QCOMPARE(readBack(f.folder, "Basic")->GroupCount[0], 12);
 
     // Another spelling of an existing palette asks before replacing it.
-    prompts.answers = {Answer::No};
-    prompts.dialogs.push_back([](QDialog& dialog) {
+    f.prompts.answers = {Answer::No};
+    f.prompts.dialogs.push_back([](QDialog& dialog) {
         dynamic_cast<ChoosePaletteDialog&>(dialog).setNewName("MINE");
         dynamic_cast<ChoosePaletteDialog&>(dialog).pressButton();
         return dialog.result();
     });
     click(e, "PaletteBtn2");
-    QCOMPARE(prompts.questions.back().title, std::string("Replace Palette?"));
-    QVERIFY(fs::exists(folder.path() / "Palettes/Mine"));
+    QCOMPARE(f.prompts.questions.back().title, std::string("Replace Palette?"));
+    QVERIFY(fs::exists(f.folder.path() / "Palettes/Mine"));
 
     // The map's palette and the edited one cannot be deleted; another can.
-    auto deleteChoice = [&prompts](const QString& name) {
-        prompts.answers.push_back(Answer::Yes);  // "Completel Delete Palette and Files?"
-        prompts.dialogs.push_back(choosing(name));
+    auto deleteChoice = [&f](const QString& name) {
+        f.prompts.answers.push_back(Answer::Yes);  // "Completel Delete Palette and Files?"
+        f.prompts.dialogs.push_back(choosing(name));
     };
     for (const char* inUse : {"Mine", "Copy One"}) {
         deleteChoice(inUse);
         click(e, "PaletteBtn4");
-        QCOMPARE(prompts.messages.back().title, std::string("Cannot Delete"));
-        QVERIFY(fs::exists(folder.path() / "Palettes" / inUse));
+        QCOMPARE(f.prompts.messages.back().title, std::string("Cannot Delete"));
+        QVERIFY(fs::exists(f.folder.path() / "Palettes" / inUse));
     }
-    QCOMPARE(prompts.beeps, 2);
+    QCOMPARE(f.prompts.beeps, 2);
     deleteChoice("Basic");  // never listed in the delete mode: nothing is selected, nothing asked
     click(e, "PaletteBtn4");
-    QVERIFY(fs::exists(folder.path() / "Palettes/Basic"));
-    prompts.answers.clear();
-    prompts.dialogs.push_back(choosing("Mine"));
+    QVERIFY(fs::exists(f.folder.path() / "Palettes/Basic"));
+    f.prompts.answers.clear();
+    f.prompts.dialogs.push_back(choosing("Mine"));
     click(e, "PaletteBtn1");
     deleteChoice("Copy One");
     click(e, "PaletteBtn4");
-    QVERIFY(!fs::exists(folder.path() / "Palettes/Copy One"));
-    QVERIFY(fs::exists(folder.path() / "Palettes/Mine/Palette.pal"));
+    QVERIFY(!fs::exists(f.folder.path() / "Palettes/Copy One"));
+    QVERIFY(fs::exists(f.folder.path() / "Palettes/Mine/Palette.pal"));
 }
 
 void PaletteEditorTest::removeUnusedGraphicsKeepsEveryNamedFile()
 {
-    ProgramFolder folder;
-    copyBasicToMine(folder);
+    EditorFolder f;
     for (const char* file : {"Terrain/g1.gif", "Terrain/g12.gif", "Terrain/stray.gif", "Natural/p1_0.gif",
                              "Natural/old.gif", "Sides/Cliffs/1.gif", "Sides/Cliffs/9.gif"})
-        folder.write(std::string("Palettes/Mine/") + file, "picture");
-    ScriptedPrompts prompts;
-    auto editor = openEditor(folder, "Basic", prompts);
-    PaletteEditorWindow& e = *editor;
+        f.folder.write(std::string("Palettes/Mine/") + file, "picture");
+    PaletteEditorWindow& e = f.open("Basic");
     auto* removeUnused = e.findChild<QAction*>("RemoveUnusedGraphics");
     removeUnused->trigger();
-    QCOMPARE(prompts.messages.back().title, std::string("Sorry"));
-    QCOMPARE(prompts.questions.size(), std::size_t(0));
+    QCOMPARE(f.prompts.messages.back().title, std::string("Sorry"));
+    QCOMPARE(f.prompts.questions.size(), std::size_t(0));
 
-    prompts.dialogs.push_back(choosing("Mine"));
+    f.prompts.dialogs.push_back(choosing("Mine"));
     click(e, "PaletteBtn1");
     // An unsaved graphic names stray.gif: it stays too.
     click(e, "AddButton");
     selectFile(e, "stray.gif");
     click(e, "SaveHexButton");
-    prompts.answers = {Answer::No, Answer::Yes};
+    f.prompts.answers = {Answer::No, Answer::Yes};
     removeUnused->trigger();
-    QVERIFY(fs::exists(folder.path() / "Palettes/Mine/Terrain/stray.gif"));
+    QVERIFY(fs::exists(f.folder.path() / "Palettes/Mine/Terrain/stray.gif"));
     removeUnused->trigger();
-    QCOMPARE(prompts.questions.back().title, std::string("Delete Unused Graphics?"));
-    const fs::path mine = folder.path() / "Palettes/Mine";
+    QCOMPARE(f.prompts.questions.back().title, std::string("Delete Unused Graphics?"));
+    const fs::path mine = f.folder.path() / "Palettes/Mine";
     for (const char* kept : {"Terrain/g1.gif", "Terrain/g12.gif", "Terrain/stray.gif", "Natural/p1_0.gif",
                              "Sides/Cliffs/1.gif", "Palette.pal"})
         QVERIFY2(fs::exists(mine / kept), kept);
@@ -540,26 +534,23 @@ void PaletteEditorTest::removeUnusedGraphicsKeepsEveryNamedFile()
 
 void PaletteEditorTest::closingAsksAboutUnsavedChanges()
 {
-    ProgramFolder folder;
-    copyBasicToMine(folder);
-    ScriptedPrompts prompts;
-    auto editor = openEditor(folder, "Mine", prompts);
-    PaletteEditorWindow& e = *editor;
+    EditorFolder f;
+    PaletteEditorWindow& e = f.open();
     click(e, "CancelButton");
     QVERIFY(!e.isVisible());
-    QCOMPARE(prompts.questions.size(), std::size_t(0));
+    QCOMPARE(f.prompts.questions.size(), std::size_t(0));
 
     e.show();
     click(e, "AddButton");
-    prompts.answers = {Answer::No, Answer::Yes};
+    f.prompts.answers = {Answer::No, Answer::Yes};
     click(e, "CancelButton");
     QVERIFY(e.isVisible());
-    QCOMPARE(prompts.questions.back().title, std::string("Abandon Changes?"));
-    QCOMPARE(prompts.questions.back().text,
+    QCOMPARE(f.prompts.questions.back().title, std::string("Abandon Changes?"));
+    QCOMPARE(f.prompts.questions.back().text,
              std::string("Map Palette changes have not been saved.\n\nClose without saving?"));
     e.close();  // the close box asks the same
     QVERIFY(!e.isVisible());
-    QCOMPARE(readBack(folder, "Mine")->GroupCount[0], 12);
+    QCOMPARE(readBack(f.folder, "Mine")->GroupCount[0], 12);
     QVERIFY(!e.mapPaletteChanged());
 }
 

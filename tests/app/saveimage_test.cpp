@@ -103,8 +103,24 @@ std::function<int(QDialog&)> saveWith(const ImageChoice& c)
     };
 }
 
+// The choices the dialog opens with: JPG at size option `size`, `width` x `height` pixels.
+ImageSaveSettings jpgChoices(Integer size, Integer quality, Integer width, Integer height,
+                             const std::string& folder = {})
+{
+    ImageSaveSettings settings;
+    settings.ImageType = 1;
+    settings.ImageSize = size;
+    settings.JPGQuality = quality;
+    settings.JPG_Width = width;
+    settings.JPG_Height = height;
+    settings.ImagePath = folder;
+    return settings;
+}
+
+// The designer started on `folder` (no Tip of the Day), a few hexes painted.
 std::unique_ptr<Designer> designerWithAMap(const ProgramFolder& folder)
 {
+    folder.writeSettings(QuietSettings);
     auto d = startDesigner(folder);
     paintHexes(**d, 0, 2, {{2, 3}, {5, 6}, {9, 9}});
     paintHexes(**d, 3, 1, {{4, 4}});
@@ -151,7 +167,6 @@ void SaveImageTest::exportsWhatTheEngineExports()
     QFETCH(QSize, pixels);
     QFETCH(int, dpi);
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
     auto d = designerWithAMap(folder);
     MainWindow& w = **d;
     const char* extension[] = {"bmp", "jpg", "png"};
@@ -188,14 +203,7 @@ void SaveImageTest::exportsWhatTheEngineExports()
 void SaveImageTest::bmpIsAlwaysLowResolution()
 {
     ScriptedPrompts prompts;
-    ImageSaveSettings settings;
-    settings.ImageType = 1;
-    settings.ImageSize = 2;
-    settings.JPGQuality = 40;
-    settings.JPG_Width = 1537;
-    settings.JPG_Height = 1888;
-    settings.ImagePath = "/maps/images/";
-    SaveImageDialog dialog(settings, "River.vrx", prompts, {});
+    SaveImageDialog dialog(jpgChoices(2, 40, 1537, 1888, "/maps/images/"), "River.vrx", prompts, {});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(checked(dialog, "SizeOption2"));
@@ -226,13 +234,7 @@ void SaveImageTest::bmpIsAlwaysLowResolution()
 void SaveImageTest::sizeAndQualityBoxesRefuseOrCorrectEntries()
 {
     ScriptedPrompts prompts;
-    ImageSaveSettings settings;
-    settings.ImageType = 1;
-    settings.ImageSize = 1;
-    settings.JPGQuality = 40;
-    settings.JPG_Width = 800;
-    settings.JPG_Height = 983;
-    SaveImageDialog dialog(settings, "", prompts, {});
+    SaveImageDialog dialog(jpgChoices(1, 40, 800, 983), "", prompts, {});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(text(dialog, "WidthBox"), QString("800"));
@@ -269,7 +271,6 @@ void SaveImageTest::sizeAndQualityBoxesRefuseOrCorrectEntries()
 void SaveImageTest::overwriteQuestionAnsweredNoKeepsTheOldFile()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
     auto d = designerWithAMap(folder);
     const auto file = folder.write("old.jpg", "the old picture");
     const QString name = QString::fromStdString(file.string());
@@ -303,7 +304,6 @@ void SaveImageTest::overwriteQuestionAnsweredNoKeepsTheOldFile()
 void SaveImageTest::proposesTheMapsNameInTheImageFolderAndRemembersTheChoices()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
     auto d = designerWithAMap(folder);
     MainWindow& w = **d;
     const QString programFolder = QString::fromStdString(folderText(folder.path()));
@@ -356,10 +356,7 @@ void SaveImageTest::proposesTheMapsNameInTheImageFolderAndRemembersTheChoices()
 void SaveImageTest::browseTakesFolderAndBaseName()
 {
     ScriptedPrompts prompts;
-    ImageSaveSettings settings;
-    settings.ImageType = 1;
-    settings.JPGQuality = 25;
-    settings.ImagePath = "/first/";
+    const ImageSaveSettings settings = jpgChoices(0, 25, 0, 0, "/first/");
     std::vector<std::pair<SaveKind, QString>> asked;
     QString answer = "/other/place/Big.Map.jpg";
     SaveImageDialog dialog(settings, "Ford.vrx", prompts, [&](SaveKind kind, const QString& proposed) {
@@ -383,13 +380,7 @@ void SaveImageTest::browseTakesFolderAndBaseName()
 void SaveImageTest::focusHints()
 {
     ScriptedPrompts prompts;
-    ImageSaveSettings settings;
-    settings.ImageType = 1;
-    settings.ImageSize = 1;
-    settings.JPGQuality = 25;
-    settings.JPG_Width = 1537;
-    settings.JPG_Height = 1888;
-    SaveImageDialog dialog(settings, "", prompts, {});
+    SaveImageDialog dialog(jpgChoices(1, 25, 1537, 1888), "", prompts, {});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QLabel* info = child<QLabel>(dialog, "Info");
@@ -411,7 +402,6 @@ void SaveImageTest::focusHints()
 void SaveImageTest::progressFrameMovesWhileBuilding()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
     auto d = designerWithAMap(folder);
     MainWindow& w = **d;
     QFrame* frame = w.imageCommands().progressFrame();
@@ -436,7 +426,6 @@ void SaveImageTest::progressFrameMovesWhileBuilding()
 void SaveImageTest::aFailedWriteIsReported()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
     auto d = designerWithAMap(folder);
     // A file stands where the folder should be: the picture cannot be written.
     folder.write("notafolder", "x");
