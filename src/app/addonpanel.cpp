@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavelin {
@@ -102,7 +103,9 @@ bool AddOnPanel::eventFilter(QObject* watched, QEvent* event)
             emit hint(found->second);
         if (watched == m_hexBox) {
             m_remembered = m_hexBox->text();
+            // Again once the focus change is done: the click that gave the focus places the cursor.
             m_hexBox->selectAll();
+            QTimer::singleShot(0, m_hexBox, &QLineEdit::selectAll);
         }
     } else if (event->type() == QEvent::FocusOut) {
         if (watched == m_relocate)

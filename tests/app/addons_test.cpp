@@ -261,8 +261,9 @@ void AddOnsTest::theHexBoxRelocatesAndRefusesOtherText()
     QCOMPARE(panel.hexText(), QString("0101"));
     QCOMPARE(d->map().AddOns[0].record.AnchorColumn, Integer(0));
 
-    panel.hexBox()->setFocus();
-    panel.hexBox()->selectAll();
+    // A click into the box selects its text, so that the number typed replaces it.
+    QTest::mouseClick(panel.hexBox(), Qt::LeftButton);
+    QApplication::processEvents();
     QTest::keyClicks(panel.hexBox(), "0304");
     panel.addButton()->setFocus();
     QCOMPARE(d->map().AddOns[0].record.AnchorColumn, Integer(2));
