@@ -9,9 +9,7 @@ class QObject;
 
 namespace tavelin {
 
-// The main window's menu bar, with the system's captions and shortcuts. Items whose commands a later
-// part of the program brings (printing, image export, palette management) are
-// present and disabled until then.
+// The main window's menu bar, with the system's captions and shortcuts.
 struct MainMenu {
     QMenu* file = nullptr;
     QMenu* clearMap = nullptr;

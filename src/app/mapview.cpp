@@ -315,6 +315,9 @@ void MapView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().window());
+    // The map shows only in the area the scroll bars leave, not in the corner square between them.
+    painter.setClipRect(
+        QRect(0, 0, m_vBar->isVisible() ? m_vBar->x() : width(), m_hBar->isVisible() ? m_hBar->y() : height()));
     if (!m_given.isNull()) {
         painter.drawImage(pictureOrigin(), m_given);
         return;

@@ -7,8 +7,10 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTreeView>
 #include <QUrl>
 
 namespace tavelin {
@@ -96,7 +98,21 @@ Answer ScreenPrompts::askDefaultNo(MessageIcon icon, std::string_view title, std
 
 QString ScreenPrompts::saveFileName(const QString& title, const QString& filter, const QString& proposed)
 {
-    return QFileDialog::getSaveFileName(m_parent, title, proposed, filter);
+    QFileDialog dialog(m_parent, title, proposed, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt's own dialog opens too narrow for its detail columns: it gets room for a name, a size, a
+    // type and a date, and the columns other than the name fit their contents.
+    dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 460));
+    if (auto* view = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 int ScreenPrompts::exec(QDialog& dialog)

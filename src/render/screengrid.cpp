@@ -15,6 +15,10 @@ namespace tavelin {
 namespace {
 
 constexpr double S = HexSideUnits;
+// The room of the first hex number inside its hex, in map units: most of the hex's width at its
+// middle (2 S) and a third of its height.
+constexpr double FirstHexRoomAcross = 0.8;
+constexpr double FirstHexRoomDown = 0.34;
 
 // The six corners of the hex centred at (x, y) in map units, from the north side's west end
 // clockwise, and back to the first.
@@ -52,9 +56,14 @@ void ScreenRenderer::DrawHexGrid()
     QPainter painter(&m_image);
     painter.setBrush(Qt::NoBrush);
 
-    // The screen shows one hex number: FirstHex, centred on hex (0, 0).
-    const QFont font = canvasFont(8.25, true);
+    // The screen shows one hex number: FirstHex, centred on hex (0, 0). At small zooms its type
+    // is made smaller, so that the number stays inside its hex, clear of the hex's sides.
+    QFont font = canvasFont(8.25, true);
     const QString first = qtext(properties.FirstHex);
+    const double room = std::min(FirstHexRoomAcross * m_view.UnitPixelsX / textWidth(font, first),
+                                 FirstHexRoomDown * m_view.UnitPixelsY / textHeight(font, first));
+    if (room < 1.0)
+        font = canvasFont(8.25 * room, true);
     const double widthUnits = textWidth(font, first) / m_view.UnitPixelsX;
     const double heightUnits = textHeight(font, first) / m_view.UnitPixelsY;
     painter.setFont(font);

@@ -231,6 +231,12 @@ void MapViewTest::zoomModesGiveTheDocumentedMapSizes()
     QCOMPARE(view.scrollPosition(), QPoint(0, 0));
     QCOMPARE(view.verticalBar()->isVisible(),
              size.height() > view.height() - (view.horizontalBar()->isVisible() ? view.horizontalBar()->height() : 0));
+    // The corner square between two bars shows no map.
+    if (view.verticalBar()->isVisible() && view.horizontalBar()->isVisible()) {
+        const QImage shown = view.grab().toImage();
+        const QPoint corner(view.verticalBar()->geometry().center().x(), view.horizontalBar()->geometry().center().y());
+        QCOMPARE(shown.pixelColor(corner), view.palette().window().color());
+    }
     // The clicks still land on the hex under the pointer at this size.
     paintHexes(w, Layer::Terrain, 1, {{2, 3}});
     QCOMPARE(d->map().Grid(2, 3).Terrain, Integer(1));

@@ -219,6 +219,38 @@ TEST_F(Screen, GridFollowsTheHexesSwitch)
     EXPECT_GT(dark, 20);
 }
 
+TEST_F(Screen, TheFirstHexNumberStaysInsideItsHexAtEveryZoom)
+{
+    for (int zoom = 3; zoom <= 10; ++zoom) {
+        // The number's pixels: where the map differs from the same map without one.
+        const std::string firstHex = map().Properties.FirstHex;
+        map().Properties.FirstHex.clear();
+        ScreenRenderer bare = screen();
+        bare.setViewSize(manualZoomMapSize(zoom));
+        bare.UpdateMapSeq();
+        map().Properties.FirstHex = firstHex;
+        ScreenRenderer r = screen();
+        r.setViewSize(manualZoomMapSize(zoom));
+        r.UpdateMapSeq();
+        const ViewGeometry& v = r.geometry();
+        const QPointF centre = v.toPixels(hexCentreUnits(0, 0));
+        QRect text;
+        for (int y = 0; y < r.image().height(); ++y)
+            for (int x = 0; x < r.image().width(); ++x)
+                if (r.image().pixel(x, y) != bare.image().pixel(x, y))
+                    text |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(text.isEmpty()) << zoom;
+        // Inside the hex's flat top and bottom sides, and well clear of its corners.
+        EXPECT_LT(text.top(), centre.y()) << zoom;
+        EXPECT_GT(text.top(), centre.y() - 0.5 * v.UnitPixelsY) << zoom;
+        EXPECT_LT(text.bottom(), centre.y() + 0.5 * v.UnitPixelsY) << zoom;
+        EXPECT_LE(text.width(), 0.85 * v.UnitPixelsX) << zoom;
+        if (zoom == 10) {
+            EXPECT_GE(text.width(), 22) << "at full size the type is not made smaller";
+        }
+    }
+}
+
 TEST_F(Screen, ErasingAHexBringsBackTheBackground)
 {
     changeLayerValue(map(), cell(5, 5), Layer::Terrain, 2);
