@@ -8,7 +8,11 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <set>
+#include <thread>
 
 namespace tavelin {
 
@@ -74,12 +78,45 @@ QImage CompositionCache::compose(const QImage& picture, QSize size, int variant)
         // Variants come from the scaled picture as drawn, so scaling happens once per picture.
         result = variantPicture(compose(picture, size, 0), variant);
     }
-    if (m_items.size() >= CacheLimit || m_bytes + result.sizeInBytes() > CacheByteLimit) {
+    return keep(key, std::move(result));
+}
+
+const QImage& CompositionCache::keep(const Key& key, QImage picture)
+{
+    if (m_items.size() >= CacheLimit || m_bytes + picture.sizeInBytes() > CacheByteLimit) {
         m_items.clear();
         m_bytes = 0;
     }
-    m_bytes += result.sizeInBytes();
-    return m_items.emplace(key, std::move(result)).first->second;
+    m_bytes += picture.sizeInBytes();
+    return m_items.insert_or_assign(key, std::move(picture)).first->second;
+}
+
+void CompositionCache::prepare(const std::vector<const QImage*>& pictures, QSize size)
+{
+    std::vector<const QImage*> missing;
+    std::set<qint64> seen;
+    for (const QImage* picture : pictures)
+        if (picture && !picture->isNull() && picture->size() != size && seen.insert(picture->cacheKey()).second &&
+            !m_items.contains({picture->cacheKey(), size.width(), size.height(), 0}))
+            missing.push_back(picture);
+    if (missing.size() < 2)
+        return;
+    // Each thread scales pictures of its own into slots of its own; the cache is filled afterwards.
+    std::vector<QImage> scaled(missing.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < missing.size(); i = next++)
+            scaled[i] = scalePicture(*missing[i], size);
+    };
+    {
+        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        std::vector<std::jthread> helpers;
+        for (unsigned t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+    }
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        keep({missing[i]->cacheKey(), size.width(), size.height(), 0}, std::move(scaled[i]));
 }
 
 void TransparentBlit(QImage& target, const QImage& picture, QPoint at)

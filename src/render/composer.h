@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <map>
+#include <vector>
 
 class QPainter;
 
@@ -51,6 +52,9 @@ class CompositionCache {
 public:
     // The picture scaled to `size` in `variant` (0 as drawn, 1 mirrored, 2 flipped, 3 both).
     QImage compose(const QImage& picture, QSize size, int variant);
+    // Scales, on every core, those of the pictures not scaled to `size` yet, so that the draws that
+    // follow find them ready. The pictures are the same as compose would make.
+    void prepare(const std::vector<const QImage*>& pictures, QSize size);
     void clear()
     {
         m_items.clear();
@@ -64,6 +68,8 @@ private:
         int width, height, variant;
         auto operator<=>(const Key&) const = default;
     };
+    const QImage& keep(const Key& key, QImage picture);
+
     std::map<Key, QImage> m_items;
     qsizetype m_bytes = 0;
 };

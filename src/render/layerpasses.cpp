@@ -135,6 +135,26 @@ void runLayerPasses(const RenderSources& sources, CompositionCache& cache, const
     const std::array<int, 9> passLayers = {first,         second,          Layer::Water,      Layer::NaturalPaths,
                                            Layer::Walls,  Layer::Features, Layer::LowerPaths, Layer::UpperPaths,
                                            Layer::Details};
+
+    // Every picture the passes draw, scaled first on every core.
+    std::vector<const QImage*> pictures;
+    const HexRange& r = target.range;
+    std::array<bool, 3> sidesUsed = {};
+    constexpr std::array<int, 3> sideKinds = {GraphicKind::BankSide, GraphicKind::CliffSide, GraphicKind::WallSide};
+    for (int col = r.firstCol; col <= r.lastCol; ++col)
+        for (int row = r.firstRow; row <= r.lastRow; ++row) {
+            const HexCell& cell = sources.map.Grid(col, row);
+            for (int layer : passLayers)
+                if (const int value = layerValue(cell, layer); value > 0 && (layer != Layer::Levels || elevation))
+                    pictures.push_back(graphicPicture(sources.store, layer, value));
+            for (std::size_t k = 0; k < sideKinds.size(); ++k)
+                sidesUsed[k] = sidesUsed[k] || sideMask(cell, sideKinds[k]) != 0;
+        }
+    for (std::size_t k = 0; k < sideKinds.size(); ++k)
+        for (int side = 1; side <= 6 && sidesUsed[k]; ++side)
+            pictures.push_back(graphicPicture(sources.store, sideKinds[k], side));
+    cache.prepare(pictures, QSize(target.pictureSide, target.pictureSide));
+
     for (int pass = 0; pass < 9; ++pass) {
         const int layer = passLayers[std::size_t(pass)];
         if (layer != Layer::Levels || elevation)
