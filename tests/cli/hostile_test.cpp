@@ -1,6 +1,7 @@
 // What the CLI does with damaged files and with output targets it must not replace.
 
 #include "clifixture.h"
+#include "support/tempfolder.h"
 
 #include <chrono>
 #include <csignal>
@@ -17,11 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contentOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::contentOf;
 
 struct HostileCliTest : test::CliFixture {
     fs::path map;
