@@ -4,7 +4,7 @@
 #include "paths.h"
 #include "sides.h"
 
-#include "catalogue.h"
+#include "catalogueentries.h"
 #include "model/pathconfig.h"
 #include "platform/hexpicture.h"
 #include "platform/keycolour.h"
@@ -50,16 +50,10 @@ bool similar(QRgb a, QRgb b)
     return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24 && std::abs(qBlue(a) - qBlue(b)) <= 24;
 }
 
+// The path types of the natural and the man-made path groups.
 std::vector<CatalogueEntry> pathTypes()
 {
-    Catalogue catalogue;
-    EXPECT_EQ(readCatalogue(KORVANE_DATA, catalogue), "");
-    std::vector<CatalogueEntry> types;
-    for (const CataloguePalette& palette : catalogue.palettes)
-        for (const CatalogueEntry& e : palette.entries)
-            if (e.group == 2 || e.group == 4)
-                types.push_back(e);
-    return types;
+    return catalogueEntries({2, 4});
 }
 
 TEST(PathSegments, CrossExactlyTheirSidesWithOneCrossSection)
