@@ -47,7 +47,8 @@ QImage inVariant(const QImage& picture, int variant)
 
 bool similar(QRgb a, QRgb b)
 {
-    return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24 && std::abs(qBlue(a) - qBlue(b)) <= 24;
+    return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 24;
 }
 
 // The path types of the natural and the man-made path groups.
@@ -81,8 +82,8 @@ TEST(PathSegments, CrossExactlyTheirSidesWithOneCrossSection)
                 for (int side = 1; side <= 6; ++side) {
                     const Crossing c = crossingOf(picture, side);
                     const bool expected = (mask >> (side - 1)) & 1;
-                    ASSERT_EQ(c.drawn, expected) << type.description << " configuration " << k << " variant "
-                                                 << variant << " side " << side;
+                    ASSERT_EQ(c.drawn, expected)
+                        << type.description << " configuration " << k << " variant " << variant << " side " << side;
                     if (!expected)
                         continue;
                     const Crossing& r = reference[std::size_t(side)];
@@ -103,7 +104,8 @@ TEST(PathSegments, EveryMaskDrawsItsOwnSides)
         const PathConfiguration config = PathSideConfig(mask);
         const QImage picture = inVariant(drawPathSegment(style, config.configuration), config.variant);
         for (int side = 1; side <= 6; ++side)
-            EXPECT_EQ(crossingOf(picture, side).drawn, bool((mask >> (side - 1)) & 1)) << "mask " << mask << " side " << side;
+            EXPECT_EQ(crossingOf(picture, side).drawn, bool((mask >> (side - 1)) & 1))
+                << "mask " << mask << " side " << side;
     }
 }
 
@@ -135,11 +137,32 @@ TEST(SideGraphics, LieOnTheirOwnSide)
             const QPointF a = hexVertex(side - 1), b = hexVertex(side % 6);
             for (double t = 0.1; t <= 0.9; t += 0.1) {
                 const QPointF p = a + (b - a) * t + hexSideInward(side) * 1.5;
-                EXPECT_FALSE(isKeyColour(picture.pixel(int(p.x()), int(p.y())))) << int(family) << " side " << side << " at " << t;
+                EXPECT_FALSE(isKeyColour(picture.pixel(int(p.x()), int(p.y()))))
+                    << int(family) << " side " << side << " at " << t;
             }
         }
     }
 }
 
-} // namespace
-} // namespace tavelin::palettegen
+// A cliff must read on a printed sheet, where a hex is about 1.3 inches across: its band reaches
+// about a tenth of the way to the centre, and its brink is a heavy dark line.
+TEST(SideGraphics, ACliffReadsAtPrintSize)
+{
+    for (int side = 1; side <= 6; ++side) {
+        const QImage picture = drawSide(SideFamily::Cliffs, side);
+        int band = 0, brink = 0;
+        for (double depth = 1; depth < 60; depth += 1) {
+            const QPointF p = hexSideMidpoint(side) + hexSideInward(side) * depth;
+            const QRgb colour = picture.pixel(int(std::floor(p.x())), int(std::floor(p.y())));
+            if (isKeyColour(colour))
+                break;
+            ++band;
+            brink += qGray(colour) < 80;
+        }
+        EXPECT_GE(band, 22) << "side " << side;
+        EXPECT_GE(brink, 4) << "side " << side;
+    }
+}
+
+}  // namespace
+}  // namespace tavelin::palettegen

@@ -56,9 +56,9 @@ void cliff(QPainter& painter, int side)
             continue;
         painter.drawPolygon(QPolygonF({along(side, t0, depth - 2), along(side, t1, depth - 2), along(side, tm, 0)}));
     }
-    // The brink: a dark line along the top of the cliff.
+    // The brink: a heavy dark line along the top of the cliff, so that a cliff reads at print size.
     painter.setBrush(QColor(70, 44, 28));
-    painter.drawPolygon(band(side, depth - 3, depth));
+    painter.drawPolygon(band(side, depth - 5, depth));
 }
 
 void bank(QPainter& painter, int side)
@@ -75,8 +75,8 @@ void bank(QPainter& painter, int side)
     painter.setBrush(QColor(236, 244, 246));
     for (int i = 1; i < 9; ++i) {
         const double t = i / 9.0;
-        QPolygonF dash({along(side, t - 0.03, depth + 2), along(side, t + 0.03, depth + 2), along(side, t + 0.03, depth + 4),
-                        along(side, t - 0.03, depth + 4)});
+        QPolygonF dash({along(side, t - 0.03, depth + 2), along(side, t + 0.03, depth + 2),
+                        along(side, t + 0.03, depth + 4), along(side, t - 0.03, depth + 4)});
         painter.drawPolygon(dash);
     }
     // Grass tufts along the land edge.
@@ -113,14 +113,17 @@ void wall(QPainter& painter, int side)
         painter.drawLine(along(side, double(i) / blocks, 1), along(side, double(i) / blocks, depth - 2));
 }
 
-} // namespace
+}  // namespace
 
 double sideDepth(SideFamily family)
 {
     switch (family) {
-    case SideFamily::Cliffs: return 15;
-    case SideFamily::Banks: return 11;
-    case SideFamily::Walls: return 11;
+    case SideFamily::Cliffs:
+        return 24;
+    case SideFamily::Banks:
+        return 11;
+    case SideFamily::Walls:
+        return 11;
     }
     return 10;
 }
@@ -132,12 +135,18 @@ QImage drawSide(SideFamily family, int side)
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::Antialiasing);
         switch (family) {
-        case SideFamily::Cliffs: cliff(painter, side); break;
-        case SideFamily::Banks: bank(painter, side); break;
-        case SideFamily::Walls: wall(painter, side); break;
+        case SideFamily::Cliffs:
+            cliff(painter, side);
+            break;
+        case SideFamily::Banks:
+            bank(painter, side);
+            break;
+        case SideFamily::Walls:
+            wall(painter, side);
+            break;
         }
     }
     return finishHexPicture(canvas, PictureKind::Overlay);
 }
 
-} // namespace tavelin::palettegen
+}  // namespace tavelin::palettegen
