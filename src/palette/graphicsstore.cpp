@@ -91,9 +91,9 @@ private:
 
 }  // namespace
 
-QImage storePicture(const QImage& decoded)
+QImage storePicture(QImage decoded)
 {
-    return keyColourToAlpha(decoded);
+    return keyColourToAlpha(std::move(decoded));
 }
 
 QImage builtInMissingPicture()
@@ -135,8 +135,8 @@ void GraphicsStore::loadProgramPictures()
         const auto file = findPathNoCase(m_programFolder, relative);
         if (!file)
             return QImage();
-        const PictureReadResult read = readPicture(*file);
-        return read.status == PictureReadStatus::Ok ? storePicture(read.image) : QImage();
+        PictureReadResult read = readPicture(*file);
+        return read.status == PictureReadStatus::Ok ? storePicture(std::move(read.image)) : QImage();
     };
     m_largeLogo = load(LargeLogoFile);
     m_smallLogo = load(SmallLogoFile);
@@ -147,9 +147,9 @@ void GraphicsStore::refreshMissingPicture()
 {
     m_missing = QImage();
     if (const auto file = findFileNoCase(m_programFolder, MissingGraphicFile)) {
-        const PictureReadResult read = readPicture(*file);
+        PictureReadResult read = readPicture(*file);
         if (read.status == PictureReadStatus::Ok)
-            m_missing = storePicture(read.image);
+            m_missing = storePicture(std::move(read.image));
     }
     if (m_missing.isNull())
         m_missing = builtInMissingPicture();
@@ -356,8 +356,8 @@ bool GraphicsStore::loadAddOnPicture(int number, const fs::path& file)
 {
     if (number < 1 || number > MaxAddOns)
         return false;
-    const PictureReadResult read = readPicture(file);
-    setAddOnPicture(number, read.status == PictureReadStatus::Ok ? storePicture(read.image) : QImage());
+    PictureReadResult read = readPicture(file);
+    setAddOnPicture(number, read.status == PictureReadStatus::Ok ? storePicture(std::move(read.image)) : QImage());
     return read.status == PictureReadStatus::Ok;
 }
 

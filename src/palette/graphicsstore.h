@@ -183,8 +183,9 @@ private:
     std::jthread m_decoder;  // decodeInBackground's thread, last so that it goes first
 };
 
-// A picture turned into the store's form: key colour made transparent, premultiplied alpha.
-QImage storePicture(const QImage& decoded);
+// A picture turned into the store's form: key colour made transparent, premultiplied alpha. Pass a
+// freshly decoded picture with std::move and it is changed in place, without a copy.
+QImage storePicture(QImage decoded);
 
 // The built-in missing-graphic picture: a grey hex with a red cross, transparent outside the hex.
 QImage builtInMissingPicture();

@@ -97,7 +97,7 @@ void GraphicsStore::decodeJobs(std::vector<Job>& jobs, const std::string& captio
             PictureReadResult read = readPicture(job.file);
             job.status = read.status;
             if (read.status == PictureReadStatus::Ok)
-                job.picture = storePicture(read.image);
+                job.picture = storePicture(std::move(read.image));
         },
         [&](std::size_t i) {
             if (report && !jobs[i].holders.empty()) {

@@ -48,7 +48,7 @@ struct GraphicsStore::Decode {
             PictureReadResult read = readPicture(file);
             status = read.status;
             if (read.status == PictureReadStatus::Ok)
-                picture = storePicture(read.image);
+                picture = storePicture(std::move(read.image));
             done.store(true, std::memory_order_release);
         });
     }

@@ -110,7 +110,8 @@ PictureReadResult readPicture(const std::filesystem::path& file)
         return result;
     }
     result.status = PictureReadStatus::Ok;
-    result.image = image.convertToFormat(QImage::Format_ARGB32);
+    image.convertTo(QImage::Format_ARGB32);
+    result.image = std::move(image);
     return result;
 }
 

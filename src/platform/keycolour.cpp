@@ -2,11 +2,12 @@
 
 namespace tavelin {
 
-QImage keyColourToAlpha(const QImage& picture)
+QImage keyColourToAlpha(QImage picture)
 {
     if (picture.isNull())
         return {};
-    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage image = std::move(picture);
+    image.convertTo(QImage::Format_ARGB32);
     const int width = image.width(), height = image.height();
     // Palette pictures are opaque but for the key colour: for them the premultiplied form is the
     // picture itself with the key colour cleared, done in one pass. A picture with pixels of its

@@ -17,7 +17,8 @@ constexpr bool isKeyColour(QRgb pixel)
 }
 
 // The picture with every key-coloured pixel made fully transparent, in the premultiplied form the
-// compositing draws fastest. Done once when a picture is loaded.
-QImage keyColourToAlpha(const QImage& picture);
+// compositing draws fastest. Done once when a picture is loaded. The picture is taken by value: pass
+// the last reference with std::move and its pixels are changed in place, without a copy.
+QImage keyColourToAlpha(QImage picture);
 
 } // namespace tavelin

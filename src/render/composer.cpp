@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <thread>
 
@@ -126,6 +127,60 @@ void TransparentBlit(QImage& target, const QImage& picture, QPoint at)
     QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(at, picture);
+}
+
+namespace {
+
+// The compositing's source-over of a premultiplied pixel onto another, to the bit: an opaque pixel
+// replaces, a clear one leaves the target as it is, and any other adds the target dimmed by the
+// pixel's transparency, each channel c * t / 255 rounded as the compositing rounds it.
+inline QRgb sourceOver(QRgb pixel, QRgb under)
+{
+    if (pixel >= 0xFF000000u)
+        return pixel;
+    if (pixel == 0)
+        return under;
+    const std::uint64_t t = 255 - (pixel >> 24);
+    std::uint64_t channels = ((std::uint64_t(under) | std::uint64_t(under) << 24) & 0x00FF00FF00FF00FFull) * t;
+    channels =
+        ((channels + ((channels >> 8) & 0x00FF00FF00FF00FFull) + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
+    return pixel + (QRgb(channels) | QRgb(channels >> 24));
+}
+
+}  // namespace
+
+void drawPictureVariant(QImage& target, QPoint at, const QImage& picture, int variant)
+{
+    if (picture.isNull() || target.isNull())
+        return;
+    if (target.format() != QImage::Format_ARGB32_Premultiplied ||
+        picture.format() != QImage::Format_ARGB32_Premultiplied) {
+        TransparentBlit(target, variantPicture(picture, variant), at);
+        return;
+    }
+    const QRect place = QRect(at, picture.size()) & target.rect();
+    if (place.isEmpty())
+        return;
+    const bool mirror = (variant & 1) != 0, flip = (variant & 2) != 0;
+    const int count = place.width();
+    const int firstColumn = place.left() - at.x();
+    uchar* const targetBits = target.bits();
+    const qsizetype targetLine = target.bytesPerLine();
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        const int row = y - at.y();
+        const auto* from =
+            reinterpret_cast<const QRgb*>(picture.constScanLine(flip ? picture.height() - 1 - row : row));
+        auto* to = reinterpret_cast<QRgb*>(targetBits + y * targetLine) + place.left();
+        if (mirror) {
+            from += picture.width() - 1 - firstColumn;
+            for (int i = 0; i < count; ++i)
+                to[i] = sourceOver(from[-i], to[i]);
+        } else {
+            from += firstColumn;
+            for (int i = 0; i < count; ++i)
+                to[i] = sourceOver(from[i], to[i]);
+        }
+    }
 }
 
 void ComposeGraphic(QImage& target, const GraphicsStore& store, int kind, int number, int x, int y, int w, int h,

@@ -57,6 +57,7 @@ void LargeRenderer::drawLargeMap(QImage& canvas, const LargeWindow& window, cons
     QPainter painter(&canvas);
     PassTarget target;
     target.painter = &painter;
+    target.canvas = &canvas;
     target.range = largeHexRange(window);
     target.pictureSide = largePictureSide(window.reduction);
     target.position = [&window](int col, int row) {

@@ -62,9 +62,16 @@ void drawLayer(const RenderSources& sources, CompositionCache& cache, const Pass
         while (end < placements.size() && placements[end].value == value && placements[end].variant == variant)
             ++end;
         if (const QImage* picture = graphicPicture(sources.store, layer, value)) {
-            const QImage composed = cache.compose(*picture, size, variant);
-            for (std::size_t k = i; k < end; ++k)
-                target.painter->drawImage(target.position(placements[k].col, placements[k].row), composed);
+            if (target.canvas && variant != 0) {
+                const QImage scaled = cache.compose(*picture, size, 0);
+                for (std::size_t k = i; k < end; ++k)
+                    drawPictureVariant(*target.canvas, target.position(placements[k].col, placements[k].row), scaled,
+                                       variant);
+            } else {
+                const QImage composed = cache.compose(*picture, size, variant);
+                for (std::size_t k = i; k < end; ++k)
+                    target.painter->drawImage(target.position(placements[k].col, placements[k].row), composed);
+            }
         }
         i = end;
     }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QImage;
 class QPainter;
 
 namespace tavelin {
@@ -30,9 +31,12 @@ struct PassTarget {
     HexRange range;
     int pictureSide = 0;                               // the hex picture's side in pixels
     std::function<QPoint(int col, int row)> position;  // top-left of a hex's picture
-    bool drawElevation = true;                         // elevation graphics in passes 0/1
-    bool banksNeedWaterGraphics = false;               // screen: bank sides only with water graphics
-    std::function<void()> afterUpperPaths;             // screen: the level numbers
+    // Full resolution: the image the painter draws on. Pictures in a turned variant are then drawn
+    // straight onto it, rather than through turned copies of them.
+    QImage* canvas = nullptr;
+    bool drawElevation = true;              // elevation graphics in passes 0/1
+    bool banksNeedWaterGraphics = false;    // screen: bank sides only with water graphics
+    std::function<void()> afterUpperPaths;  // screen: the level numbers
 };
 
 // The variant field of a layer (0..3).

@@ -215,5 +215,19 @@ TEST(KeyColour, GivesQtsPremultipliedFormForOpaqueAndTranslucentPictures)
     }
 }
 
+// A freshly decoded picture handed over as the last reference is changed where it lies: loading a
+// palette must not hold every picture twice while it decodes.
+TEST(KeyColour, TheLastReferenceIsChangedInPlace)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(qRgb(10, 200, 30));
+    image.setPixel(3, 4, KeyColour);
+    const uchar* pixels = image.constBits();
+    const QImage alpha = keyColourToAlpha(std::move(image));
+    EXPECT_EQ(alpha.constBits(), pixels);
+    EXPECT_EQ(alpha.pixel(3, 4), 0u);
+    EXPECT_EQ(alpha.pixel(0, 0), qRgb(10, 200, 30));
+}
+
 } // namespace
 } // namespace tavelin

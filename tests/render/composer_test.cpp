@@ -3,6 +3,7 @@
 #include "render/composer.h"
 #include "render/scaling.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTransform>
 
@@ -57,6 +58,42 @@ TEST(Scaling, AveragesTheAreaUnderEachPixel)
     EXPECT_EQ(half.pixel(1, 0), qRgb(0, 0, 0));
     const QImage third = scalePicture(picture, QSize(3, 1));  // the middle pixel straddles the edge
     EXPECT_EQ(third.pixel(1, 0), qRgb(100, 50, 20));
+}
+
+// Every alpha from clear to opaque, in valid premultiplied form (no channel above the alpha).
+QImage translucentNoise(QSize size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int kind = int(random.bounded(4));
+            const int alpha = kind == 0 ? 0 : kind == 1 ? 255 : int(random.bounded(256));
+            auto channel = [&] { return alpha == 0 ? 0 : int(random.bounded(alpha + 1)); };
+            picture.setPixel(x, y, qRgba(channel(), channel(), channel(), alpha));
+        }
+    return picture;
+}
+
+// A turned picture drawn straight onto the target leaves exactly the pixels the painter leaves when
+// it draws the turned copy: opaque, clear and translucent pixels over a noisy target, and wherever
+// the picture is cut off by the target's edges.
+TEST(Scaling, TurnedPicturesDrawnInPlaceAsThePainterDrawsTheirCopies)
+{
+    const QImage picture = translucentNoise({37, 23}, 3);
+    const QImage ground = translucentNoise({60, 50}, 4);
+    for (const QPoint at : {QPoint(5, 7), QPoint(-9, 3), QPoint(40, -6), QPoint(30, 40), QPoint(-36, -22),
+                            QPoint(60, 10), QPoint(0, 0)}) {
+        for (int variant = 0; variant < 4; ++variant) {
+            QImage expected = ground.copy();
+            QPainter painter(&expected);
+            painter.drawImage(at, variantPicture(picture, variant));
+            painter.end();
+            QImage drawn = ground.copy();
+            drawPictureVariant(drawn, at, picture, variant);
+            EXPECT_EQ(drawn, expected) << "at " << at.x() << "," << at.y() << " variant " << variant;
+        }
+    }
 }
 
 class Compose : public ::testing::Test {
