@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
 
 namespace tavelin {
 
@@ -33,6 +35,60 @@ QImage makeImageSurface(QSize size)
     return makeCanvas(size, Qt::white);
 }
 
+namespace {
+
+// Renders a window into the pixels of the surface at `at`, which must lie wholly on it: the canvas
+// of the render is that part of the surface itself, so the render lands in place without a copy.
+void renderInPlace(LargeRenderer& renderer, uchar* surfaceBits, qsizetype bytesPerLine, QPoint at,
+                   const LargeWindow& window, const LargeMapOptions& options)
+{
+    uchar* first = surfaceBits + qsizetype(at.y()) * bytesPerLine + qsizetype(at.x()) * 4;
+    QImage canvas(first, window.width, window.height, bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDotsPerMeterX(CanvasDotsPerMeter);
+    canvas.setDotsPerMeterY(CanvasDotsPerMeter);
+    renderer.drawLargeMap(canvas, window, options);
+}
+
+// The part of a window that lies on the surface when the window is placed at `at`, and where that
+// part is placed; nothing when the window misses the surface. A render's pixels depend only on
+// their place in the map image, never on the window they are rendered in, so the part renders the
+// same pixels as the whole window does there.
+std::optional<std::pair<QPoint, LargeWindow>> partOnSurface(const QImage& surface, QPoint at, LargeWindow window)
+{
+    const QRect place = QRect(at, QSize(window.width, window.height)) & surface.rect();
+    if (place.isEmpty())
+        return std::nullopt;
+    window.startX += place.x() - at.x();
+    window.startY += place.y() - at.y();
+    window.width = place.width();
+    window.height = place.height();
+    return std::pair{place.topLeft(), window};
+}
+
+// The quarters without the pixels they share: the right-hand ones from the column after the
+// left-hand ones end, the lower ones from the row after the upper ones end. Together they cover
+// the map image once, so each pixel is drawn by one render only, as it is the last render to draw
+// it when the quarters are drawn one after another.
+std::array<LargeWindow, 4> quarterParts()
+{
+    std::array<LargeWindow, 4> parts = quarterWindows();
+    const int rightStart = parts[0].startX + parts[0].width;
+    const int lowerStart = parts[0].startY + parts[0].height;
+    for (LargeWindow& part : parts) {
+        if (part.startX > 0) {
+            part.width -= rightStart - part.startX;
+            part.startX = rightStart;
+        }
+        if (part.startY > 0) {
+            part.height -= std::max(0, lowerStart - part.startY);
+            part.startY = std::max(part.startY, lowerStart);
+        }
+    }
+    return parts;
+}
+
+}  // namespace
+
 void renderIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint at, const LargeWindow& window,
                        const LargeMapOptions& options)
 {
@@ -44,57 +100,62 @@ void renderIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint at, cons
         painter.drawImage(at, renderer.UpdateLargeMapSeq(window, options));
         return;
     }
-    // The render canvas is that part of the surface itself: the render lands in place, and the
-    // pixels it shares with a neighbouring window are simply drawn again, identically.
-    uchar* first = surface.bits() + qsizetype(at.y()) * surface.bytesPerLine() + qsizetype(at.x()) * 4;
-    QImage canvas(first, window.width, window.height, surface.bytesPerLine(), surface.format());
-    canvas.setDotsPerMeterX(CanvasDotsPerMeter);
-    canvas.setDotsPerMeterY(CanvasDotsPerMeter);
-    renderer.drawLargeMap(canvas, window, options);
+    // The pixels it shares with a neighbouring window are simply drawn again, identically.
+    renderInPlace(renderer, surface.bits(), surface.bytesPerLine(), at, window, options);
 }
 
 void renderQuartersIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint origin, const LargeMapOptions& options,
                                const std::function<void()>& quarterDone)
 {
+    auto done = [&] {
+        if (quarterDone)
+            quarterDone();
+    };
     const std::array<LargeWindow, 4> quarters = quarterWindows();
+    if (surface.format() != QImage::Format_ARGB32_Premultiplied) {
+        for (const LargeWindow& quarter : quarters) {
+            renderIntoSurface(renderer, surface, origin + QPoint(quarter.startX, quarter.startY), quarter, options);
+            done();
+        }
+        return;
+    }
     const RenderSources& sources = renderer.sources();
     // Decode what the map needs once, on every core, before the two renders ask for it.
     sources.store.prefetch(sources.map);
 
-    // The right-hand quarters (1 and 3) on a second thread with a renderer of its own.
-    std::array<QImage, 4> rendered;
+    // Every part is rendered straight into its own pixels of the surface; the right-hand parts (1
+    // and 3) on a second thread with a renderer of its own. No two parts share a pixel, so the two
+    // threads never write the same memory, and the surface's pixels are taken once, here, so that
+    // neither thread touches the surface object itself.
+    std::array<std::optional<std::pair<QPoint, LargeWindow>>, 4> parts;
+    const std::array<LargeWindow, 4> windows = quarterParts();
+    for (std::size_t q = 0; q < 4; ++q)
+        parts[q] = partOnSurface(surface, origin + QPoint(windows[q].startX, windows[q].startY), windows[q]);
+    uchar* const bits = surface.bits();
+    const qsizetype bytesPerLine = surface.bytesPerLine();
+    auto render = [&](LargeRenderer& with, std::size_t q) {
+        if (parts[q])
+            renderInPlace(with, bits, bytesPerLine, parts[q]->first, parts[q]->second, options);
+    };
+
     std::array<bool, 4> ready = {};
     std::mutex mutex;
     std::condition_variable wake;
     std::jthread second([&] {
         LargeRenderer own(sources.map, sources.palette, sources.store);
-        for (int q : {1, 3}) {
-            QImage canvas = own.UpdateLargeMapSeq(quarters[std::size_t(q)], options);
+        for (std::size_t q : {1, 3}) {
+            render(own, q);
             std::lock_guard lock(mutex);
-            rendered[std::size_t(q)] = std::move(canvas);
-            ready[std::size_t(q)] = true;
+            ready[q] = true;
             wake.notify_one();
         }
     });
-    auto done = [&] {
-        if (quarterDone)
-            quarterDone();
-    };
-    for (int q = 0; q < 4; ++q) {
-        const LargeWindow& quarter = quarters[std::size_t(q)];
-        const QPoint at = origin + QPoint(quarter.startX, quarter.startY);
+    for (std::size_t q = 0; q < 4; ++q) {
         if (q % 2 == 0) {
-            renderIntoSurface(renderer, surface, at, quarter, options);
+            render(renderer, q);
         } else {
-            QImage canvas;
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return ready[std::size_t(q)]; });
-                canvas = std::move(rendered[std::size_t(q)]);
-            }
-            QPainter painter(&surface);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(at, canvas);
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [&] { return ready[q]; });
         }
         done();
     }

@@ -40,10 +40,11 @@ void renderIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint at, cons
                        const LargeMapOptions& options);
 
 // Renders the four quarters of the full-resolution map into the surface with their upper left
-// corner at `origin`, on two cores: the right-hand quarters are rendered on a thread of their own
-// into canvases of their own and copied into place, in the quarters' order, so that the pixels two
-// quarters share come out exactly as when the four are drawn one after another. `quarterDone` is
-// called on the calling thread after each quarter is in place.
+// corner at `origin`, on two cores, each straight into its place on the surface (the right-hand
+// quarters on a thread of their own). The quarters are cut where they meet, so that every pixel is
+// rendered once, by the quarter that draws it last when the four are drawn one after another, and
+// where they reach beyond the surface: no render is made apart and copied. `quarterDone` is called
+// on the calling thread after each quarter is in place.
 void renderQuartersIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint origin, const LargeMapOptions& options,
                                const std::function<void()>& quarterDone = {});
 
