@@ -1,6 +1,7 @@
 // The add-on tool: its panel, the "Add-On Graphic Selection" dialog and the presses on the map.
 
 #include "app/designerfixture.h"
+#include "app/dialogcontrols.h"
 #include "app/testrunner.h"
 
 #include "app/addoncommands.h"
@@ -34,24 +35,6 @@ void writeTower(const ProgramFolder& folder)
     QVERIFY(tower.save(QString::fromStdString((folder.path() / "Add-Ons" / "Tower.png").string())));
 }
 
-// Types into a box of the dialog and moves the focus on, as the user does.
-void typeInto(QWidget& dialog, const char* name, const QString& text)
-{
-    auto* box = dialog.findChild<QLineEdit*>(name);
-    QVERIFY(box);
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    dialog.findChild<QLineEdit*>("TitleText")->setFocus();
-}
-
-void showActive(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
 // Chooses the add-on tool and adds the first picture of Add-Ons as the dialog offers it.
 AddOnPanel& addFirstPicture(Designer& d)
 {
@@ -60,15 +43,6 @@ AddOnPanel& addFirstPicture(Designer& d)
     d.prompts.dialogs.push_back([](QDialog&) -> int { return QDialog::Accepted; });
     panel.addButton()->click();
     return panel;
-}
-
-QString text(QWidget& dialog, const char* name)
-{
-    if (auto* box = dialog.findChild<QLineEdit*>(name))
-        return box->text();
-    if (auto* label = dialog.findChild<QLabel*>(name))
-        return label->text();
-    return "(no " + QString(name) + ")";
 }
 
 }  // namespace

@@ -156,11 +156,7 @@ public:
     std::filesystem::path settings() const { return m_folder.path() / "tavelin.ini"; }
 
     void writeSettings(const std::string& text) const { std::ofstream(settings(), std::ios::binary) << text; }
-    std::string readSettings() const
-    {
-        std::ifstream in(settings(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string readSettings() const { return contentOf(settings()); }
     std::filesystem::path write(const std::string& relative, const std::string& content) const
     {
         return m_folder.write(relative, content);
@@ -217,6 +213,13 @@ inline std::unique_ptr<Designer> startDesigner(const ProgramFolder& folder, cons
     designer->window = std::make_unique<MainWindow>(options);
     designer->started = designer->window->startUp(arguments);
     return designer;
+}
+
+// The designer started on `folder` with the quiet settings: no Tip of the Day, a window that fits.
+inline std::unique_ptr<Designer> startQuietDesigner(const ProgramFolder& folder)
+{
+    folder.writeSettings(QuietSettings);
+    return startDesigner(folder);
 }
 
 // A key of the main window, as the user presses it: shortcuts need the window to be active.

@@ -46,8 +46,7 @@ private slots:
 void DialogKeysTest::enterInAboutPressesOk()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     int result = -1;
     d->prompts.dialogs.push_back([&result](QDialog& about) {
         showAndPress(about, Qt::Key_Return);
@@ -63,8 +62,7 @@ void DialogKeysTest::enterInAboutPressesOk()
 void DialogKeysTest::enterClosesCreditsAndThenAbout()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     int creditsResult = -1;
     int aboutResult = -1;
     d->prompts.dialogs.push_back([&aboutResult](QDialog& about) {

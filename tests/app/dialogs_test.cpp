@@ -269,8 +269,7 @@ void DialogsTest::tipOfTheDayMenuTurnsTipsOnUntilClearedAgain()
 {
     ProgramFolder folder;
     folder.write("TIPOFDAY.TXT", "One\nTwo\nThree\n");
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     QVERIFY(!w.menu().tipOfDay->isChecked());
     QVERIFY(!w.helpCommands().tipsWindow());

@@ -63,8 +63,7 @@ private slots:
 void FileCommandsTest::saveAsThenOpenThroughTheOpenDialog()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     paintHexes(w, 3, 2, {{2, 3}, {5, 6}});
     QCOMPARE(d->map().Grid(2, 3).Feature, Integer(2));
@@ -130,8 +129,7 @@ void FileCommandsTest::saveDialogAddsTheExtensionAndAsksAgain()
     QFETCH(QString, typed);
     QFETCH(QString, proposedAgain);
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     d->prompts.saveNames = {typed};  // the second showing is cancelled
     const QString chosen = (*d)->fileCommands().saveFileDialog(SaveKind::Map, "/maps/start.vrx");
     QCOMPARE(d->prompts.saveDialogProposals.front(), QString("/maps/start.vrx"));
@@ -148,8 +146,7 @@ void FileCommandsTest::saveDialogAddsTheExtensionAndAsksAgain()
 void FileCommandsTest::plainSaveKeepsTheCaptionAndUntitledSaveAsks()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     // Untitled: Save runs Save As, which starts in the Maps folder.
     d->prompts.saveNames = {inMaps(folder, "one")};
@@ -179,8 +176,7 @@ void FileCommandsTest::plainSaveKeepsTheCaptionAndUntitledSaveAsks()
 void FileCommandsTest::aFailedWriteIsReportedAndChangesNothing()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     paintHexes(w, 0, 1, {{1, 1}});
     d->prompts.saveNames = {inMaps(folder, "no such folder/x.vrx")};
@@ -196,8 +192,7 @@ void FileCommandsTest::aFailedWriteIsReportedAndChangesNothing()
 void FileCommandsTest::recentFilesKeepTheFiveMostRecentFirst()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     for (const char* name : {"a.vrx", "b.vrx", "c.vrx", "d.vrx", "e.vrx", "f.vrx"}) {
         d->prompts.saveNames = {inMaps(folder, name)};
@@ -283,8 +278,7 @@ void FileCommandsTest::unsavedWorkQuestionBeforeOpen()
     QFETCH(bool, opened);
     QFETCH(int, saveDialogs);
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     d->prompts.saveNames = {inMaps(folder, "other.vrx")};
     w.menu().saveAs->trigger();
@@ -318,8 +312,7 @@ void FileCommandsTest::unsavedWorkQuestionBeforeOpen()
 void FileCommandsTest::aFileThatIsNoMapLeavesTheOpenMapAndItsName()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     d->prompts.saveNames = {inMaps(folder, "mine.vrx")};
     w.menu().saveAs->trigger();
@@ -334,8 +327,7 @@ void FileCommandsTest::aFileThatIsNoMapLeavesTheOpenMapAndItsName()
 void FileCommandsTest::aDamagedMapIsShownButNotSavedOverItself()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     paintHexes(w, 0, 1, {{1, 1}});
     d->prompts.saveNames = {inMaps(folder, "whole.vrx")};
@@ -361,8 +353,7 @@ void FileCommandsTest::aDamagedMapIsShownButNotSavedOverItself()
 void FileCommandsTest::aReadOnlyTargetIsRefusedAndKept()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     const auto locked = folder.write("Maps/locked.vrx", "old");
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
@@ -384,8 +375,7 @@ KORVANE_APP_TEST(FileCommandsTest);
 void FileCommandsTest::aMapPathThatCannotBeReadSaysWhatIsWrong()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     paintHexes(w, 0, 1, {{2, 2}});
     const Integer painted = d->map().Grid(2, 2).Terrain;

@@ -28,8 +28,7 @@ namespace {
 
 std::unique_ptr<Designer> startQuiet(const ProgramFolder& folder)
 {
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     [&] { QCOMPARE(d->started, StartUpResult::Running); }();
     return d;
 }

@@ -51,8 +51,7 @@ private slots:
 void MapCommandsTest::undoAndRedoThroughTheEditMenu()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     const MainMenu& m = w.menu();
     QVERIFY(!m.undo->isEnabled());
@@ -247,8 +246,7 @@ void MapCommandsTest::randomDesignerCreateStoresItsValues()
 void MapCommandsTest::transformsRedrawAndCanBeUndone()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     paintHexes(w, 3, 1, {{0, 0}});
     w.session().checkpoint();
@@ -266,8 +264,7 @@ void MapCommandsTest::transformsRedrawAndCanBeUndone()
 void MapCommandsTest::statisticsWindowListsTheMap()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     QList<QStringList> rows;
     QString total;

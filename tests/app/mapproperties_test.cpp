@@ -1,6 +1,7 @@
 // The program-wide line-of-sight markers and base elevation, and the Map Properties dialog.
 
 #include "app/designerfixture.h"
+#include "app/dialogcontrols.h"
 #include "app/testrunner.h"
 
 #include "app/mainmenu.h"
@@ -22,39 +23,6 @@
 namespace tavelin::test {
 
 namespace {
-
-template <typename T> T* control(QDialog& dialog, const char* name)
-{
-    T* found = dialog.findChild<T*>(name);
-    if (!found)
-        qWarning("no control %s", name);
-    return found;
-}
-
-void click(QDialog& dialog, const char* name)
-{
-    QAbstractButton* button = control<QAbstractButton>(dialog, name);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
-}
-
-// Types into a number box as the user does: the box takes the focus, the text is typed, and the
-// focus moves on to the OK button.
-void typeInto(QDialog& dialog, const char* name, const QString& text)
-{
-    auto* box = control<QLineEdit>(dialog, name);
-    box->setFocus();
-    QCOMPARE(box->selectedText(), box->text());  // the whole text is selected on focus
-    QTest::keyClicks(box, text);
-    control<QPushButton>(dialog, "OkayButton")->setFocus();
-}
-
-// Shows the dialog so that its controls take the focus.
-void showActive(QDialog& dialog)
-{
-    dialog.show();
-    dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-}
 
 }  // namespace
 
@@ -108,19 +76,18 @@ void MapPropertiesTest::markersAndBaseElevationAreReadAtStartUpAndByNewMap()
 void MapPropertiesTest::okAppliesTheChangesAndTheyAreSavedWithTheMap()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     QVERIFY(!d->map().MapDirty);
     d->prompts.dialogs.push_back([](QDialog& dialog) -> int {
         showActive(dialog);
         click(dialog, "HexLineTypeOpt3");
         click(dialog, "LOSOpt2");
-        control<QComboBox>(dialog, "BlackDrop")->setCurrentIndex(6);  // 9 pixels
+        child<QComboBox>(dialog, "BlackDrop")->setCurrentIndex(6);  // 9 pixels
         click(dialog, "WhiteCheck");
         typeInto(dialog, "HexNumText", "1601");
         typeInto(dialog, "BaseElevNumberText", "-2");
-        control<QLineEdit>(dialog, "TitleText")->setText("Hill 203");
-        control<QPlainTextEdit>(dialog, "CreditsText")->setPlainText("Drawn by us");
+        child<QLineEdit>(dialog, "TitleText")->setText("Hill 203");
+        child<QPlainTextEdit>(dialog, "CreditsText")->setPlainText("Drawn by us");
         click(dialog, "TerrainOverOption1");
         click(dialog, "BoldCheck2");
         click(dialog, "TextTypeOpt10");  // hex numbers white with black outline
@@ -164,27 +131,27 @@ void MapPropertiesTest::okAppliesTheChangesAndTheyAreSavedWithTheMap()
 void MapPropertiesTest::badFirstHexAndBaseElevationTextAreRefused()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     ProgramWideProperties wide;
     MapPropertiesDialog dialog(d->map().Properties, wide, nullptr, d->prompts);
     showActive(dialog);
-    control<QTabWidget>(dialog, "")->setCurrentIndex(3);
+    child<QTabWidget>(dialog, "")->setCurrentIndex(3);
 
     typeInto(dialog, "HexNumText", "12");
     QCOMPARE(d->prompts.messages.size(), std::size_t(1));
     QCOMPARE(d->prompts.messages[0].title, std::string("Incorrect Hex Number Format"));
     QCOMPARE(d->prompts.messages[0].icon, MessageIcon::Information);
-    QCOMPARE(control<QLineEdit>(dialog, "HexNumText")->text(), QString("0101"));
+    QCOMPARE(child<QLineEdit>(dialog, "HexNumText")->text(), QString("0101"));
     typeInto(dialog, "HexNumText", "16a1");
-    QCOMPARE(control<QLineEdit>(dialog, "HexNumText")->text(), QString("0101"));
-    QCOMPARE(dialog.infoText(), QString(" Make changes selected for current map and exit this screen."));
+    QCOMPARE(child<QLineEdit>(dialog, "HexNumText")->text(), QString("0101"));
+    // The refusal leaves the hint of the control Tab moved on to, the font size list.
+    QCOMPARE(dialog.infoText(), QString(" Choose font size desired for this item on printed map."));
 
-    control<QTabWidget>(dialog, "")->setCurrentIndex(1);
+    child<QTabWidget>(dialog, "")->setCurrentIndex(1);
     typeInto(dialog, "BaseElevNumberText", "abc");
-    QCOMPARE(control<QLineEdit>(dialog, "BaseElevNumberText")->text(), QString("0"));
+    QCOMPARE(child<QLineEdit>(dialog, "BaseElevNumberText")->text(), QString("0"));
     typeInto(dialog, "BaseElevNumberText", "2.5x");
-    QCOMPARE(control<QLineEdit>(dialog, "BaseElevNumberText")->text(), QString("2.5"));
+    QCOMPARE(child<QLineEdit>(dialog, "BaseElevNumberText")->text(), QString("2.5"));
 
     MapProperties applied = d->map().Properties;
     dialog.SetMapPropValues(applied, wide);
@@ -195,14 +162,13 @@ void MapPropertiesTest::badFirstHexAndBaseElevationTextAreRefused()
 void MapPropertiesTest::setAsDefaultWritesTheKeysThatANewMapReads()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     d->prompts.dialogs.push_back([](QDialog& dialog) -> int {
         showActive(dialog);
         click(dialog, "HexLineTypeOpt0");
         click(dialog, "LOSOpt1");
-        control<QComboBox>(dialog, "WaterDrop")->setCurrentIndex(2);
-        control<QLineEdit>(dialog, "TitleText")->setText("Not a default");
+        child<QComboBox>(dialog, "WaterDrop")->setCurrentIndex(2);
+        child<QLineEdit>(dialog, "TitleText")->setText("Not a default");
         click(dialog, "DefaultButton");
         click(dialog, "CancelButton");
         return dialog.result();
@@ -231,8 +197,7 @@ void MapPropertiesTest::setAsDefaultWritesTheKeysThatANewMapReads()
 void MapPropertiesTest::cancelChangesNothing()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     const MapProperties before = d->map().Properties;
     d->prompts.dialogs.push_back([](QDialog& dialog) -> int {
         showActive(dialog);
@@ -251,8 +216,7 @@ void MapPropertiesTest::cancelChangesNothing()
 void MapPropertiesTest::theSampleFollowsTheControls()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MapProperties p;
     ProgramWideProperties wide;
     MapPropertiesDialog dialog(p, wide, nullptr, d->prompts);
@@ -270,7 +234,7 @@ void MapPropertiesTest::theSampleFollowsTheControls()
     // "Nothing" for buildings leaves the centre line empty.
     click(dialog, "HexLineTypeOpt1");
     const QImage withBuilding = dialog.sample();
-    auto* buildings = control<QComboBox>(dialog, "BldgDrop");
+    auto* buildings = child<QComboBox>(dialog, "BldgDrop");
     buildings->setCurrentIndex(3);
     emit buildings->activated(3);
     QVERIFY(dialog.sample() != withBuilding);
@@ -279,8 +243,7 @@ void MapPropertiesTest::theSampleFollowsTheControls()
 void MapPropertiesTest::eachTextStyleShowsItsOwnType()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MapProperties p = d->map().Properties;
     p.TextStyles[0].TextType = 3;
     p.TextStyles[2].TextType = 0;
@@ -289,7 +252,7 @@ void MapPropertiesTest::eachTextStyleShowsItsOwnType()
     MapPropertiesDialog dialog(p, ProgramWideProperties{}, nullptr, d->prompts);
     showActive(dialog);
     const auto checked = [&dialog](int option) {
-        return control<QRadioButton>(dialog, qPrintable(QString("TextTypeOpt%1").arg(option)))->isChecked();
+        return child<QRadioButton>(dialog, qPrintable(QString("TextTypeOpt%1").arg(option)))->isChecked();
     };
     // TextTypeOpt 4 x style + type: title solid, hex numbers not shown, features white, levels black.
     QVERIFY(checked(3));
@@ -298,7 +261,7 @@ void MapPropertiesTest::eachTextStyleShowsItsOwnType()
     QVERIFY(checked(17));
 
     // Choosing one style's type leaves the others as they were.
-    control<QTabWidget>(dialog, "")->setCurrentIndex(3);
+    child<QTabWidget>(dialog, "")->setCurrentIndex(3);
     click(dialog, "TextTypeOpt10");
     QVERIFY(checked(10));
     QVERIFY(!checked(8));

@@ -75,8 +75,7 @@ void chooseWithMouse(MainWindow& w, int tool, int graphic)
 
 std::unique_ptr<Designer> startQuiet(const ProgramFolder& folder)
 {
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     [&] { QCOMPARE(d->started, StartUpResult::Running); }();
     return d;
 }

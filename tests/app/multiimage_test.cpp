@@ -2,6 +2,7 @@
 // through its widgets, and the command that builds the picture and gives the open map back as it was.
 
 #include "app/designerfixture.h"
+#include "app/dialogcontrols.h"
 #include "app/testrunner.h"
 
 #include "app/imagecommands.h"
@@ -23,33 +24,10 @@ namespace tavelin::test {
 
 namespace {
 
-Bytes bytesOf(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void click(QDialog& dialog, const QString& name)
-{
-    QAbstractButton* button = dialog.findChild<QAbstractButton*>(name);
-    QVERIFY2(button, qPrintable(name));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// A click on a file of the list, where the user sees it.
-void clickFile(MultiImageDialog& dialog, const QString& name)
-{
-    QListWidget* list = dialog.pane().fileList();
-    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
-    QVERIFY2(items.size() == 1, qPrintable(name));
-    list->scrollToItem(items[0]);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
-}
-
 // Places `name` into slot k: click the file, then the slot's Add.
 void place(MultiImageDialog& dialog, const QString& name, int slot)
 {
-    clickFile(dialog, name);
+    clickListItem(*dialog.pane().fileList(), name);
     click(dialog, QString("AddButton%1").arg(slot));
 }
 
@@ -122,8 +100,7 @@ private slots:
 void MultiImageTest::twoMapsFromTheDialogAndTheOpenMapComesBack()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     saveFourMaps(*d, folder);
     // The open map: d.vrx with unsaved changes on top.
@@ -301,9 +278,9 @@ void MultiImageTest::filesThatCannotBePlaced()
 {
     DialogFixture f(5000);
     QCOMPARE(f.dialog->pane().files(), (QStringList{"a.vrx", "b.vrx", "c.vrx", "d.vrx", "notes.vrx"}));
-    clickFile(*f.dialog, "a.vrx");
+    clickListItem(*f.dialog->pane().fileList(), "a.vrx");
     QVERIFY(f.dialog->thumbnailShown());
-    clickFile(*f.dialog, "notes.vrx");
+    clickListItem(*f.dialog->pane().fileList(), "notes.vrx");
     QVERIFY(f.prompts.shown("Wrong File Type"));
     QVERIFY(!f.dialog->thumbnailShown());
     click(*f.dialog, "AddButton0");
@@ -311,10 +288,10 @@ void MultiImageTest::filesThatCannotBePlaced()
     QCOMPARE(f.dialog->memoryText(), QString("Approx. Additional Memory Req'd / Avail: 0 / 5,000 MB"));
     // A file gone since the list was made.
     std::filesystem::remove(f.folder.maps() / "b.vrx");
-    clickFile(*f.dialog, "b.vrx");
+    clickListItem(*f.dialog->pane().fileList(), "b.vrx");
     QVERIFY(f.prompts.shown("No Such File"));
     // "Last User Folder" shows the other folder and clears the picture.
-    clickFile(*f.dialog, "a.vrx");
+    clickListItem(*f.dialog->pane().fileList(), "a.vrx");
     click(*f.dialog, "FolderButton1");
     QCOMPARE(f.dialog->pane().folder(), QDir::cleanPath(QString::fromStdString(f.folder.path().string())));
     QVERIFY(!f.dialog->thumbnailShown());
@@ -323,8 +300,7 @@ void MultiImageTest::filesThatCannotBePlaced()
 void MultiImageTest::cancelOrAnEmptyMatrixWritesNothing()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     saveFourMaps(*d, folder);
     const auto output = folder.path() / "MultiImage.jpg";
     // Save with nothing placed acts as Cancel.

@@ -4,6 +4,7 @@
 // it and reloads the map's palette afterwards.
 
 #include "app/designerfixture.h"
+#include "app/dialogcontrols.h"
 #include "app/testrunner.h"
 
 #include "app/choosepalettedialog.h"
@@ -46,34 +47,10 @@ std::unique_ptr<PaletteEditorWindow> openEditor(const ProgramFolder& folder, con
     return editor;
 }
 
-template <typename T> T* child(QWidget& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(name);
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
-
-void click(QWidget& parent, const char* name)
-{
-    QTest::mouseClick(child<QPushButton>(parent, name), Qt::LeftButton);
-}
-
 void chooseGroupLine(QWidget& editor, const QString& line)
 {
     auto* groups = child<QComboBox>(editor, "GroupDrop");
     groups->setCurrentIndex(groups->findText(line));
-}
-
-void selectFile(QWidget& editor, const QString& file)
-{
-    // Clicked as a user clicks it: a press makes the item current before it is selected.
-    auto* files = child<QListWidget>(editor, "FileList");
-    const auto found = files->findItems(file, Qt::MatchExactly);
-    QVERIFY(!found.isEmpty());
-    files->scrollToItem(found.first());
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found.first()).center());
-    QVERIFY(found.first()->isSelected());
 }
 
 QStringList listLines(QWidget& editor)
@@ -94,6 +71,14 @@ std::function<int(QDialog&)> choosing(const QString& name)
         choose.pressButton();
         return dialog.result();
     };
+}
+
+// Clicks a picture file of the editor's list, which must then be the selected one.
+void selectFile(QWidget& editor, const QString& file)
+{
+    auto* files = child<QListWidget>(editor, "FileList");
+    clickListItem(*files, file);
+    QVERIFY(files->currentItem() && files->currentItem()->text() == file && files->currentItem()->isSelected());
 }
 
 std::unique_ptr<PaletteTables> readBack(const ProgramFolder& folder, const std::string& name)

@@ -1,6 +1,7 @@
 // The Print dialog driven through its widgets, and File > Print (Ctrl+P) printing into a PDF file.
 
 #include "app/designerfixture.h"
+#include "app/dialogcontrols.h"
 #include "app/testrunner.h"
 
 #include "app/mainmenu.h"
@@ -45,39 +46,12 @@ PrintLayout storedLayout(PrintOrientation orientation = PrintOrientation::Landsc
     return layout;
 }
 
-template <typename T> T* child(QWidget& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(name);
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
-
-QString text(QWidget& dialog, const char* name)
-{
-    if (auto* label = dialog.findChild<QLabel*>(name))
-        return label->text();
-    return child<QLineEdit>(dialog, name)->text();
-}
-
 QStringList entries(QComboBox* box)
 {
     QStringList list;
     for (int i = 0; i < box->count(); ++i)
         list << box->itemText(i);
     return list;
-}
-
-// Types into a number box as a user does: focus, the keys, then Tab away.
-void typeInto(PrintDialog& dialog, const char* name, const QString& keys)
-{
-    QLineEdit* box = child<QLineEdit>(dialog, name);
-    box->setFocus();
-    QApplication::processEvents();
-    box->selectAll();
-    QTest::keyClicks(box, keys);
-    QTest::keyClick(box, Qt::Key_Tab);
-    QApplication::processEvents();
 }
 
 }  // namespace

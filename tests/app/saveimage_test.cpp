@@ -2,6 +2,7 @@
 // engine's, byte for byte), the overwrite question, the settings it keeps, and the progress frame.
 
 #include "app/designerfixture.h"
+#include "app/dialogcontrols.h"
 #include "app/testrunner.h"
 
 #include "app/imagecommands.h"
@@ -23,51 +24,9 @@ namespace tavelin::test {
 
 namespace {
 
-template <typename T> T* child(QDialog& dialog, const QString& name)
-{
-    T* found = dialog.findChild<T*>(name);
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
-}
-
-void click(QDialog& dialog, const QString& name)
-{
-    QTest::mouseClick(child<QAbstractButton>(dialog, name), Qt::LeftButton);
-}
-
-// Types into a box as the user does: click into it (the text is selected), type, leave with Tab.
-void typeInto(QDialog& dialog, const QString& name, const QString& text)
-{
-    QLineEdit* box = child<QLineEdit>(dialog, name);
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::qWait(1);  // the selection follows the focus
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-}
-
-void replaceText(QDialog& dialog, const QString& name, const QString& text)
-{
-    QLineEdit* box = child<QLineEdit>(dialog, name);
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-}
-
-QString text(QDialog& dialog, const QString& name)
-{
-    return child<QLineEdit>(dialog, name)->text();
-}
-
 bool checked(QDialog& dialog, const QString& name)
 {
     return child<QAbstractButton>(dialog, name)->isChecked();
-}
-
-Bytes bytesOf(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 int recordedDpi(const QImage& image)
@@ -120,8 +79,7 @@ ImageSaveSettings jpgChoices(Integer size, Integer quality, Integer width, Integ
 // The designer started on `folder` (no Tip of the Day), a few hexes painted.
 std::unique_ptr<Designer> designerWithAMap(const ProgramFolder& folder)
 {
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     paintHexes(**d, 0, 2, {{2, 3}, {5, 6}, {9, 9}});
     paintHexes(**d, 3, 1, {{4, 4}});
     return d;
@@ -171,7 +129,9 @@ void SaveImageTest::exportsWhatTheEngineExports()
     MainWindow& w = **d;
     const char* extension[] = {"bmp", "jpg", "png"};
     const auto file = folder.path() / (std::string("out.") + extension[format]);
-    d->prompts.dialogs.push_back(saveWith({format, size, width, "60", QString::fromStdString(file.string())}));
+    // The quality box takes keys only for JPG; the other formats have it disabled.
+    const QString quality = format == 1 ? "60" : "";
+    d->prompts.dialogs.push_back(saveWith({format, size, width, quality, QString::fromStdString(file.string())}));
     pressKey(w, Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(d->prompts.dialogTitles, (std::vector<QString>{"Save as Image"}));
     QVERIFY(d->prompts.messages.empty());

@@ -119,8 +119,7 @@ void StartUpTest::closingWithUnsavedWorkAsks()
     QFETCH(bool, closes);
     QFETCH(bool, saveDialogShown);
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     paintHexes(**d, 3, 1, {{4, 4}});
     QVERIFY(d->map().MapDirty);
     d->prompts.answers = {answer};
@@ -139,8 +138,7 @@ void StartUpTest::closingWithUnsavedWorkAsks()
 void StartUpTest::closeRequestClosesThePreviewInstead()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     QWidget preview;
     preview.show();
     (*d)->setPreviewWindow(&preview);

@@ -33,8 +33,7 @@ void TerminationTest::aSignalMakesTheCloseRequest()
     QFETCH(Answer, answer);
     QFETCH(bool, closes);
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     (*d)->show();
     paintHexes(**d, 3, 1, {{4, 4}});
     d->prompts.answers = {answer};

@@ -39,8 +39,7 @@ private slots:
 void UndoRedoTest::anEditAfterUndoEndsRedoAndIsKept()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     const MainMenu& m = w.menu();
 
@@ -74,8 +73,7 @@ void UndoRedoTest::anEditAfterUndoEndsRedoAndIsKept()
 void UndoRedoTest::everyRestoreShowsOnTheScreen()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     settle(w);
     const QImage empty = w.mapView().image();
@@ -98,8 +96,7 @@ void UndoRedoTest::everyRestoreShowsOnTheScreen()
 void UndoRedoTest::aFailedRestoreIsReportedAndMovesNothing()
 {
     ProgramFolder folder;
-    folder.writeSettings(QuietSettings);
-    auto d = startDesigner(folder);
+    auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     const UndoStore& undo = d->state().undo;
 

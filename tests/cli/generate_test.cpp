@@ -1,8 +1,8 @@
 #include "clifixture.h"
 #include "support/minijson.h"
+#include "support/tempfolder.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace tavelin {
 namespace {
@@ -47,14 +47,6 @@ struct GenerateTest : test::CliFixture {
         return file;
     }
 };
-
-std::string fileBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 const Json* cellAt(const Json& dumped, int col, int row)
 {
@@ -191,7 +183,7 @@ TEST_F(GenerateTest, StatisticsListEveryGraphicWithItsShare)
 TEST_F(GenerateTest, BadCommandLinesAndFilesAreReportedAndWriteNothing)
 {
     const auto map = writeMapFile("map.vrx");
-    const std::string mapBytes = fileBytes(map);
+    const std::string mapBytes = test::contentOf(map);
     const std::string out = path("out.vrx");
     const std::string nowhere = path("no/such/folder/out.vrx");
     struct Case {
@@ -227,7 +219,7 @@ TEST_F(GenerateTest, BadCommandLinesAndFilesAreReportedAndWriteNothing)
     }
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_FALSE(std::filesystem::exists(home / "no"));
-    EXPECT_EQ(fileBytes(map), mapBytes);
+    EXPECT_EQ(test::contentOf(map), mapBytes);
     // Nothing half-written is left beside the input.
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(home.path()))

@@ -10,12 +10,6 @@
 namespace tavelin {
 namespace {
 
-std::string fileText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 struct IniFileTest : ::testing::Test {
     test::TempFolder folder;
     std::filesystem::path file = folder / SettingsFileName;
@@ -74,8 +68,7 @@ TEST_F(IniFileTest, EnclosingDoubleQuotesAreRemoved)
 TEST_F(IniFileTest, AtMost254CharactersOfAValueAreRead)
 {
     const std::string longValue(300, 'v');
-    givenFile("[T]\nlong=" + longValue + "\nquoted=\"" + longValue + "\"\nexact=" + std::string(254, 'x') +
-              "\n");
+    givenFile("[T]\nlong=" + longValue + "\nquoted=\"" + longValue + "\"\nexact=" + std::string(254, 'x') + "\n");
     EXPECT_EQ(ini.readText("T", "long", ""), std::string(254, 'v'));
     EXPECT_EQ(ini.readText("T", "quoted", ""), std::string(254, 'v'));
     EXPECT_EQ(ini.readText("T", "exact", ""), std::string(254, 'x'));
@@ -110,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(IniFile, ReadIntTest,
                                            IntCase{"12abc", 12},  // a leading number counts
                                            IntCase{"abc", 0},     // not a number
                                            IntCase{"2.9", 2}, IntCase{"- 5", 0}, IntCase{"0x10", 0},
-                                           IntCase{"\"15\"", 15},
-                                           IntCase{"", 99},  // an empty value gives the default
+                                           IntCase{"\"15\"", 15}, IntCase{"", 99},  // an empty value gives the default
                                            IntCase{"32767", 32767}, IntCase{"-32768", -32768},
                                            IntCase{"32768", 0},  // beyond 16 bits: a failed read
                                            IntCase{"-40000", 0}, IntCase{"99999999999999999999", 0}));
@@ -167,7 +159,7 @@ TEST_F(IniFileTest, AByteOrderMarkAtTheStartIsPassedOver)
     givenFile("\xEF\xBB\xBF[Main]\nTipOfDay=0\n");
     EXPECT_EQ(ini.readInt("Main", "TipOfDay", 1), 0);
     EXPECT_EQ(ini.writeText("Main", "TipOfDay", "2"), "");
-    EXPECT_EQ(fileText(file), "\xEF\xBB\xBF[Main]\nTipOfDay=2\n");
+    EXPECT_EQ(test::contentOf(file), "\xEF\xBB\xBF[Main]\nTipOfDay=2\n");
 }
 
 TEST_F(IniFileTest, TextsAreWindows1252OnDisk)
@@ -191,16 +183,15 @@ TEST_F(IniFileTest, AFileAboveTheCapReadsAsMissingAndIsNotReplaced)
 TEST_F(IniFileTest, TheFirstWriteCreatesTheFile)
 {
     EXPECT_EQ(ini.writeText("Main", "TipOfDay", "0"), "");
-    EXPECT_EQ(fileText(file), "[Main]\nTipOfDay=0\n");
+    EXPECT_EQ(test::contentOf(file), "[Main]\nTipOfDay=0\n");
     EXPECT_EQ(ini.readInt("Main", "TipOfDay", 1), 0);
 }
 
 TEST_F(IniFileTest, WritingAnExistingKeyReplacesItsValueInPlace)
 {
-    givenFile(
-        "; Korvane Map settings\n[Main]\n  tipofday = 1   \nTipOfDayNum=4\n\n[Auto-Refresh]\nDelay=3\n");
+    givenFile("; Korvane Map settings\n[Main]\n  tipofday = 1   \nTipOfDayNum=4\n\n[Auto-Refresh]\nDelay=3\n");
     EXPECT_EQ(ini.writeText("MAIN", "TipOfDay", "0"), "");
-    EXPECT_EQ(fileText(file),
+    EXPECT_EQ(test::contentOf(file),
               "; Korvane Map settings\n[Main]\n  tipofday = 0\nTipOfDayNum=4\n\n[Auto-Refresh]\nDelay=3\n");
 }
 
@@ -208,7 +199,7 @@ TEST_F(IniFileTest, AQuotedValueIsReplacedWithItsQuotes)
 {
     givenFile("[Main]\n1MRU=\"/a b/\"\n");
     EXPECT_EQ(ini.writeText("Main", "1MRU", "/c/"), "");
-    EXPECT_EQ(fileText(file), "[Main]\n1MRU=/c/\n");
+    EXPECT_EQ(test::contentOf(file), "[Main]\n1MRU=/c/\n");
 }
 
 TEST_F(IniFileTest, AMissingKeyIsAppendedAtTheEndOfItsSection)
@@ -216,8 +207,8 @@ TEST_F(IniFileTest, AMissingKeyIsAppendedAtTheEndOfItsSection)
     givenFile("[Main]\nTipOfDay=1\n; recent files\n\n; zoom\n[ZoomSettings]\nZoomType=1\n");
     EXPECT_EQ(ini.writeText("Main", "1MRU", "/m/a.vrx"), "");
     EXPECT_EQ(ini.writeText("zoomsettings", "ZoomNumber", "5"), "");
-    EXPECT_EQ(fileText(file), "[Main]\nTipOfDay=1\n1MRU=/m/a.vrx\n; recent files\n\n; zoom\n"
-                              "[ZoomSettings]\nZoomType=1\nZoomNumber=5\n");
+    EXPECT_EQ(test::contentOf(file), "[Main]\nTipOfDay=1\n1MRU=/m/a.vrx\n; recent files\n\n; zoom\n"
+                                     "[ZoomSettings]\nZoomType=1\nZoomNumber=5\n");
 }
 
 TEST_F(IniFileTest, AKeyOfAnEmptySectionGoesRightAfterItsHeader)
@@ -225,16 +216,16 @@ TEST_F(IniFileTest, AKeyOfAnEmptySectionGoesRightAfterItsHeader)
     givenFile("[Main]\n[Printing]\nUnits=1");
     EXPECT_EQ(ini.writeText("Main", "TipOfDay", "0"), "");
     EXPECT_EQ(ini.writeText("Printing", "PrintRes", "1"), "");
-    EXPECT_EQ(fileText(file), "[Main]\nTipOfDay=0\n[Printing]\nUnits=1\nPrintRes=1\n");
+    EXPECT_EQ(test::contentOf(file), "[Main]\nTipOfDay=0\n[Printing]\nUnits=1\nPrintRes=1\n");
 }
 
 TEST_F(IniFileTest, AMissingSectionIsAppendedAtTheEndOfTheFile)
 {
     givenFile("[Main]\nTipOfDay=1");
     EXPECT_EQ(ini.writeText("RandomMap", "0Value", "10"), "");
-    EXPECT_EQ(fileText(file), "[Main]\nTipOfDay=1\n\n[RandomMap]\n0Value=10\n");
+    EXPECT_EQ(test::contentOf(file), "[Main]\nTipOfDay=1\n\n[RandomMap]\n0Value=10\n");
     EXPECT_EQ(ini.writeText("ImageSave", "JPG_Width", "800"), "");
-    EXPECT_EQ(fileText(file), "[Main]\nTipOfDay=1\n\n[RandomMap]\n0Value=10\n\n[ImageSave]\nJPG_Width=800\n");
+    EXPECT_EQ(test::contentOf(file), "[Main]\nTipOfDay=1\n\n[RandomMap]\n0Value=10\n\n[ImageSave]\nJPG_Width=800\n");
 }
 
 TEST_F(IniFileTest, NewLinesFollowTheFilesCrLfLineEnds)
@@ -243,7 +234,7 @@ TEST_F(IniFileTest, NewLinesFollowTheFilesCrLfLineEnds)
     EXPECT_EQ(ini.writeText("Main", "TipOfDay", "0"), "");
     EXPECT_EQ(ini.writeText("Main", "TipOfDayNum", "3"), "");
     EXPECT_EQ(ini.writeText("Zoom", "A", "1"), "");
-    EXPECT_EQ(fileText(file), "[Main]\r\nTipOfDay=0\r\nTipOfDayNum=3\r\n\r\n[Zoom]\r\nA=1\r\n");
+    EXPECT_EQ(test::contentOf(file), "[Main]\r\nTipOfDay=0\r\nTipOfDayNum=3\r\n\r\n[Zoom]\r\nA=1\r\n");
     EXPECT_EQ(ini.readInt("Main", "TipOfDayNum", 0), 3);
 }
 
@@ -252,8 +243,8 @@ TEST_F(IniFileTest, Windows1252RoundTrip)
     const std::string text = "/home/j\xC3\xBCrgen/Karten \xE2\x82\xAC/Stra\xC3\x9F"
                              "e.vrx";  // "jürgen", "€", "ß"
     EXPECT_EQ(ini.writeText("Main", "1MRU", text), "");
-    EXPECT_EQ(fileText(file), "[Main]\n1MRU=/home/j\xFCrgen/Karten \x80/Stra\xDF"
-                              "e.vrx\n");
+    EXPECT_EQ(test::contentOf(file), "[Main]\n1MRU=/home/j\xFCrgen/Karten \x80/Stra\xDF"
+                                     "e.vrx\n");
     EXPECT_EQ(ini.readText("Main", "1MRU", ""), text);
 }
 
@@ -269,12 +260,12 @@ TEST_F(IniFileTest, ALineBreakInAValueIsRefusedAndTheFileKept)
 {
     givenFile("[Main]\n1MRU=/a\n");
     EXPECT_NE(ini.writeText("Main", "1MRU", "/b\n[Evil]\nx=1"), "");
-    EXPECT_EQ(fileText(file), "[Main]\n1MRU=/a\n");
+    EXPECT_EQ(test::contentOf(file), "[Main]\n1MRU=/a\n");
     EXPECT_NE(ini.writeText("Ma]in", "k", "v"), "");
     EXPECT_NE(ini.writeText("Main", "k=v", "v"), "");
     EXPECT_NE(ini.writeText("Main", ";k", "v"), "");
     EXPECT_NE(ini.writeText("", "k", "v"), "");
-    EXPECT_EQ(fileText(file), "[Main]\n1MRU=/a\n");
+    EXPECT_EQ(test::contentOf(file), "[Main]\n1MRU=/a\n");
 }
 
 TEST_F(IniFileTest, AFailedWriteIsReported)
@@ -297,8 +288,8 @@ TEST_F(IniFileTest, WriteTextsChangesManyKeysInOnePass)
     const std::vector<IniEntry> entries{
         {"Main", "A", "2"}, {"Main", "B", "x\ny"}, {"Other", "C", "3"}, {"Main", "A", "4"}};
     const std::string error = ini.writeTexts(entries);
-    EXPECT_NE(error.find("line break"), std::string::npos) << error;  // the bad entry is reported ...
-    EXPECT_EQ(fileText(file), "[Main]\nA=4\n\n[Other]\nC=3\n");       // ... and the others written
+    EXPECT_NE(error.find("line break"), std::string::npos) << error;    // the bad entry is reported ...
+    EXPECT_EQ(test::contentOf(file), "[Main]\nA=4\n\n[Other]\nC=3\n");  // ... and the others written
 }
 
 // ---- settingsNumber ----
@@ -317,10 +308,9 @@ TEST_P(SettingsNumberTest, FormatsLikeTheProgramsNumberFormatting)
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsNumberTest,
                          ::testing::Values(NumberCase{3, "3"}, NumberCase{0.5, "0.5"}, NumberCase{-2, "-2"},
-                                           NumberCase{2.25, "2.25"}, NumberCase{0, "0"},
-                                           NumberCase{-0.0, "0"}, NumberCase{double(0.1f), "0.1"},
-                                           NumberCase{double(3.3f), "3.3"}, NumberCase{11796403, "11796403"},
-                                           NumberCase{-2147483648.0, "-2147483648"},
+                                           NumberCase{2.25, "2.25"}, NumberCase{0, "0"}, NumberCase{-0.0, "0"},
+                                           NumberCase{double(0.1f), "0.1"}, NumberCase{double(3.3f), "3.3"},
+                                           NumberCase{11796403, "11796403"}, NumberCase{-2147483648.0, "-2147483648"},
                                            NumberCase{1234.5678, "1234.568"}, NumberCase{0.000015, "1.5E-05"},
                                            NumberCase{1e20, "1E+20"}));
 
@@ -385,25 +375,24 @@ TEST_F(SettingsTest, TheProgramFolderMayEndInASeparator)
 
 TEST_F(SettingsTest, EveryKeyIsReadUnderItsStoredName)
 {
-    givenFile(
-        "[Main]\nMapOpenPath=/maps/\nTipOfDay=0\nTipOfDayNum=12\n1MRU=/a.vrx\n2MRU=/b.vrx\n3MRU=/c.vrx\n"
-        "4MRU=/d.vrx\n5MRU=/e.vrx\nWindowState=0\nScreenLeft=150\nScreenTop=-300\nScreenWidth=9000\n"
-        "ScreenHeight=7000\n"
-        "[Auto-Refresh]\nDelay=0.5\nAutoRefresh=0\nLocalRefresh=-1\n"
-        "[ZoomSettings]\nZoomType=2\nZoomNumber=7\nHideMapGraphics=-1\n"
-        "[MapSettings]\nMapColor=255\nMapBackground=Sand.jpg\n"
-        "[MapProperties]\nHexLineType=3\nHexLOSType=2\nHexLOSSize=6\nWhiteLOSSize=4\nHexLineWidth=2\n"
-        "HexLineColor=16777215\n0MapFontSize=6\n0MapFontType=2\n0MapFontColor=100\n"
-        "1MapFontSize=11\n1MapFontType=21\n1MapFontColor=101\n2MapFontSize=12\n2MapFontType=22\n"
-        "2MapFontColor=102\n3MapFontSize=13\n3MapFontType=23\n3MapFontColor=103\n4MapFontSize=14\n"
-        "4MapFontType=24\n4MapFontColor=104\nLevelOrder=2\nStartupPalette=Advanced\nShowBldgText=1\n"
-        "ShowElevText=1\nShowWaterText=1\nBaseElevNum=3\n"
-        "[Printing]\nCurrentPrinter=Plotter\nMapType=2\nCustomHeight=27.5\nUnits=1\nPrintOrient=2\n"
-        "PrintRes=1\nPrintMap=40\nPrintInfo=0\nPrintRows=2\nPrintCols=3\n"
-        "[ImageSave]\nImageType=1\nImageSize=2\nJPGQuality=80\nJPG_Width=800\nJPG_Height=600\n"
-        "ImagePath=/pictures/\nMultiImageType=1\n"
-        "[RandomMap]\n0Value=20\n1Value=21\n2Value=22\n3Value=23\n4Value=24\n5Value=25\n6Value=26\n"
-        "7Value=27\n8Value=28\n9Value=29\n10Value=30\n");
+    givenFile("[Main]\nMapOpenPath=/maps/\nTipOfDay=0\nTipOfDayNum=12\n1MRU=/a.vrx\n2MRU=/b.vrx\n3MRU=/c.vrx\n"
+              "4MRU=/d.vrx\n5MRU=/e.vrx\nWindowState=0\nScreenLeft=150\nScreenTop=-300\nScreenWidth=9000\n"
+              "ScreenHeight=7000\n"
+              "[Auto-Refresh]\nDelay=0.5\nAutoRefresh=0\nLocalRefresh=-1\n"
+              "[ZoomSettings]\nZoomType=2\nZoomNumber=7\nHideMapGraphics=-1\n"
+              "[MapSettings]\nMapColor=255\nMapBackground=Sand.jpg\n"
+              "[MapProperties]\nHexLineType=3\nHexLOSType=2\nHexLOSSize=6\nWhiteLOSSize=4\nHexLineWidth=2\n"
+              "HexLineColor=16777215\n0MapFontSize=6\n0MapFontType=2\n0MapFontColor=100\n"
+              "1MapFontSize=11\n1MapFontType=21\n1MapFontColor=101\n2MapFontSize=12\n2MapFontType=22\n"
+              "2MapFontColor=102\n3MapFontSize=13\n3MapFontType=23\n3MapFontColor=103\n4MapFontSize=14\n"
+              "4MapFontType=24\n4MapFontColor=104\nLevelOrder=2\nStartupPalette=Advanced\nShowBldgText=1\n"
+              "ShowElevText=1\nShowWaterText=1\nBaseElevNum=3\n"
+              "[Printing]\nCurrentPrinter=Plotter\nMapType=2\nCustomHeight=27.5\nUnits=1\nPrintOrient=2\n"
+              "PrintRes=1\nPrintMap=40\nPrintInfo=0\nPrintRows=2\nPrintCols=3\n"
+              "[ImageSave]\nImageType=1\nImageSize=2\nJPGQuality=80\nJPG_Width=800\nJPG_Height=600\n"
+              "ImagePath=/pictures/\nMultiImageType=1\n"
+              "[RandomMap]\n0Value=20\n1Value=21\n2Value=22\n3Value=23\n4Value=24\n5Value=25\n6Value=26\n"
+              "7Value=27\n8Value=28\n9Value=29\n10Value=30\n");
     const AppSettings s = read();
     EXPECT_EQ(s.MapOpenPath, "/maps/");
     EXPECT_EQ(s.TipOfDay, 0);
@@ -474,9 +463,9 @@ TEST_P(SettingsLineOfSightTest, SizesComeFromTheTypeUnlessTheStoredSizeIsAbove2)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsLineOfSightTest,
-                         ::testing::Values(LosCase{0, 0, 9, {5, 9}}, LosCase{1, 0, 9, {5, 9}},
-                                           LosCase{5, 2, 9, {5, 9}}, LosCase{2, 0, 9, {7, 9}},
-                                           LosCase{3, 1, 9, {9, 9}}, LosCase{4, 0, 9, {5, -9}},
+                         ::testing::Values(LosCase{0, 0, 9, {5, 9}}, LosCase{1, 0, 9, {5, 9}}, LosCase{5, 2, 9, {5, 9}},
+                                           LosCase{2, 0, 9, {7, 9}}, LosCase{3, 1, 9, {9, 9}},
+                                           LosCase{4, 0, 9, {5, -9}},
                                            LosCase{4, 0, 3, {5, -9}},  // a stored white size does not count
                                            LosCase{4, 3, 9, {3, 9}}, LosCase{0, 8, -4, {8, -4}},
                                            LosCase{9, 0, 9, {5, 9}}));
@@ -529,7 +518,7 @@ TEST_F(SettingsTest, MapPropertyDefaultsReadBackAsTheNewMapDefaults)
     // The other keys of the file are left alone.
     EXPECT_EQ(s.NewMap.MapColor, 255);
     EXPECT_EQ(s.StartupPalette, "Advanced");
-    EXPECT_EQ(fileText(file).find("not a default"), std::string::npos);
+    EXPECT_EQ(test::contentOf(file).find("not a default"), std::string::npos);
 }
 
 // ---- written at exit ----
@@ -542,10 +531,9 @@ TEST_F(SettingsTest, ExitSettingsOfARestoredWindowIncludeItsRectangle)
     exit.MapOpenPath = "/m/";
     exit.Window = {0, 15, 30, 9000, 6000};
     EXPECT_EQ(writeExitSettings(ini, exit), "");
-    EXPECT_EQ(fileText(file),
-              "[Main]\n1MRU=/m/1.vrx\n2MRU=/m/2.vrx\n3MRU=\n4MRU=\n5MRU=\nMapOpenPath=/m/\n"
-              "WindowState=0\nScreenLeft=15\nScreenTop=30\nScreenWidth=9000\nScreenHeight=6000\n"
-              "\n[Auto-Refresh]\nDelay=2.5\nAutoRefresh=0\nLocalRefresh=-1\n");
+    EXPECT_EQ(test::contentOf(file), "[Main]\n1MRU=/m/1.vrx\n2MRU=/m/2.vrx\n3MRU=\n4MRU=\n5MRU=\nMapOpenPath=/m/\n"
+                                     "WindowState=0\nScreenLeft=15\nScreenTop=30\nScreenWidth=9000\nScreenHeight=6000\n"
+                                     "\n[Auto-Refresh]\nDelay=2.5\nAutoRefresh=0\nLocalRefresh=-1\n");
     const AppSettings s = read();
     EXPECT_EQ(s.RecentFiles, exit.RecentFiles);
     EXPECT_EQ(s.Refresh, exit.Refresh);
@@ -562,10 +550,10 @@ TEST_F(SettingsTest, AMaximizedWindowKeepsThePreviousRectangle)
     exit.MapOpenPath = "/m/";
     exit.Window = {2, 99, 99, 99, 99};
     EXPECT_EQ(writeExitSettings(ini, exit), "");
-    EXPECT_EQ(fileText(file), "; mine\r\n[Main]\r\nWindowState=2\r\nScreenLeft=1\r\nScreenTop=2\r\n"
-                              "ScreenWidth=3000\r\nScreenHeight=4000\r\n1MRU=\r\n2MRU=\r\n3MRU=\r\n4MRU=\r\n"
-                              "5MRU=\r\nMapOpenPath=/m/\r\n[ZoomSettings]\r\nZoomType=1\r\n\r\n"
-                              "[Auto-Refresh]\r\nDelay=3\r\nAutoRefresh=-1\r\nLocalRefresh=0\r\n");
+    EXPECT_EQ(test::contentOf(file), "; mine\r\n[Main]\r\nWindowState=2\r\nScreenLeft=1\r\nScreenTop=2\r\n"
+                                     "ScreenWidth=3000\r\nScreenHeight=4000\r\n1MRU=\r\n2MRU=\r\n3MRU=\r\n4MRU=\r\n"
+                                     "5MRU=\r\nMapOpenPath=/m/\r\n[ZoomSettings]\r\nZoomType=1\r\n\r\n"
+                                     "[Auto-Refresh]\r\nDelay=3\r\nAutoRefresh=-1\r\nLocalRefresh=0\r\n");
     EXPECT_EQ(read().Window, (WindowPlacement{2, 1, 2, 3000, 4000}));
 }
 

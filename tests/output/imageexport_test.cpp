@@ -55,7 +55,7 @@ TEST_F(ImageExport, SizesAndDensitiesOfEveryChoice)
         EXPECT_EQ(exportImageSize(options), c.pixels) << c.file;
         const auto file = m_out / c.file;
         ASSERT_EQ(save(file, options), "") << c.file;
-        const Bytes bytes = fileBytes(file);
+        const Bytes bytes = bytesOf(file);
         ASSERT_GT(bytes.size(), 4u) << c.file;
         const QImage image = readImageFile(file);
         EXPECT_EQ(image.size(), c.pixels) << c.file;
@@ -232,7 +232,7 @@ TEST_F(ImageExport, QualityChangesTheJpgOnly)
     ASSERT_EQ(save(m_out / "q10.jpg", options), "");
     options.quality = 90;
     ASSERT_EQ(save(m_out / "q90.jpg", options), "");
-    EXPECT_LT(fileBytes(m_out / "q10.jpg").size() * 2, fileBytes(m_out / "q90.jpg").size());
+    EXPECT_LT(bytesOf(m_out / "q10.jpg").size() * 2, bytesOf(m_out / "q90.jpg").size());
 }
 
 TEST_F(ImageExport, AFailedWriteIsReportedAndLeavesNothing)

@@ -182,7 +182,7 @@ TEST_F(MultiMap, FourMapsAtHighResolution)
     const fs::path out = m_maps / "four.jpg";
     ASSERT_EQ(saveMultiMapImage(w, options, out), "");
     EXPECT_EQ(imageFileSize(out), QSize(6146, 7550));
-    EXPECT_EQ(jpgDensityOf(fileBytes(out)), (JpgDensity{1, 172, 172}));
+    EXPECT_EQ(jpgDensityOf(bytesOf(out)), (JpgDensity{1, 172, 172}));
 }
 
 TEST_F(MultiMap, CompactionFlipsAndMirrorsAtHalfResolution)
@@ -209,7 +209,7 @@ TEST_F(MultiMap, CompactionFlipsAndMirrorsAtHalfResolution)
     // Saved at half resolution, still stamped 172 dots per inch.
     const fs::path out = m_maps / "row.jpg";
     ASSERT_EQ(saveMultiMapImage(w, options, out), "");
-    EXPECT_EQ(jpgDensityOf(fileBytes(out)), (JpgDensity{1, 172, 172}));
+    EXPECT_EQ(jpgDensityOf(bytesOf(out)), (JpgDensity{1, 172, 172}));
     EXPECT_EQ(imageFileSize(out), QSize(3073, 1888));
 }
 

@@ -4,6 +4,7 @@
 // over every layer, for the image export, multi-map and thumbnail tests.
 
 #include "render/renderfixture.h"
+#include "support/tempfolder.h"
 
 #include "model/binaryio.h"
 #include "model/mapfile.h"
@@ -90,13 +91,6 @@ inline ImageDifference compareRegion(const QImage& part, const QImage& whole, QP
                 d.first = QPoint(x + at.x(), y + at.y());
     }
     return d;
-}
-
-inline Bytes fileBytes(const std::filesystem::path& file)
-{
-    Bytes bytes;
-    readWholeFile(file, bytes);
-    return bytes;
 }
 
 inline QImage readImageFile(const std::filesystem::path& file)

@@ -278,12 +278,12 @@ TEST_F(Printing, FailuresAreReportedAndEarlierFilesKept)
     // A layout OK would refuse prints nothing and keeps the file that was there.
     const auto file = m_out / "kept.pdf";
     ASSERT_EQ(print(job, file), "");
-    const Bytes before = fileBytes(file);
+    const Bytes before = bytesOf(file);
     PrintJob tooLarge = job;
     tooLarge.layout.SW = 20;
     const std::string error = print(tooLarge, file);
     EXPECT_NE(error.find("larger than the printable area"), std::string::npos) << error;
-    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_EQ(bytesOf(file), before);
 
     // Nothing chosen: nothing printed, no file.
     PrintJob nothing = job;

@@ -154,13 +154,6 @@ inline ByteReader readerAt(const Bytes& bytes, std::size_t offset)
     return ByteReader(std::span<const std::uint8_t>(bytes).subspan(std::min(offset, bytes.size())));
 }
 
-inline Bytes readBytes(const fs::path& file)
-{
-    Bytes bytes;
-    readWholeFile(file, bytes);
-    return bytes;
-}
-
 // A map and palette tables on the heap (both are large).
 struct Loaded {
     std::unique_ptr<PaletteTables> tables = std::make_unique<PaletteTables>();

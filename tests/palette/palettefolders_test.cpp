@@ -1,4 +1,5 @@
 #include "palettefixture.h"
+#include "support/tempfolder.h"
 
 #include "palette/palettefolders.h"
 
@@ -13,12 +14,6 @@ void writeText(const fs::path& file, const std::string& text)
 {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Every entry below a folder as "relative path" + a type mark, sorted.
@@ -57,8 +52,8 @@ TEST_F(PaletteFoldersTest, CopyTakesTheWholeTree)
     EXPECT_EQ(result.error, 0);
     EXPECT_EQ(result.message, "");
     EXPECT_EQ(treeOf(palettes() / "Copy"), treeOf(palettes() / "Source"));
-    EXPECT_EQ(readText(palettes() / "Copy" / "Sides" / "Cliffs" / "1.gif"), "cliff one");
-    EXPECT_EQ(readBytes(palettes() / "Copy" / "Palette.pal"), readBytes(palettes() / "Source" / "Palette.pal"));
+    EXPECT_EQ(test::contentOf(palettes() / "Copy" / "Sides" / "Cliffs" / "1.gif"), "cliff one");
+    EXPECT_EQ(test::bytesOf(palettes() / "Copy" / "Palette.pal"), test::bytesOf(palettes() / "Source" / "Palette.pal"));
 
     Loaded loaded;
     PaletteReadOptions options;
@@ -130,12 +125,12 @@ TEST_F(PaletteFoldersTest, LinksInsideTheTreeAreCopiedAsLinksAndNeverFollowed)
     EXPECT_TRUE(fs::is_symlink(terrain / "secret.gif"));
     EXPECT_TRUE(fs::is_symlink(terrain / "near.gif"));
     EXPECT_EQ(fs::read_symlink(terrain / "near.gif"), "grass.gif");
-    EXPECT_EQ(readText(terrain / "near.gif"), "grass");
+    EXPECT_EQ(test::contentOf(terrain / "near.gif"), "grass");
     EXPECT_EQ(treeOf(outside()), std::vector<std::string>{"secret.txt"});
 
     ASSERT_TRUE(deletePalette(palettes(), "Copy").ok());
     ASSERT_TRUE(deletePalette(palettes(), "Source").ok());
-    EXPECT_EQ(readText(outside() / "secret.txt"), "keep me");
+    EXPECT_EQ(test::contentOf(outside() / "secret.txt"), "keep me");
     EXPECT_EQ(treeOf(outside()), std::vector<std::string>{"secret.txt"});
 }
 
@@ -146,7 +141,7 @@ TEST_F(PaletteFoldersTest, APaletteFolderLinkedOutsideIsRefused)
     EXPECT_FALSE(fs::exists(palettes() / "Copy"));
     EXPECT_EQ(deletePalette(palettes(), "Escape").error, PaletteFolderError::OutsideLink);
     EXPECT_TRUE(fs::is_symlink(palettes() / "Escape"));
-    EXPECT_EQ(readText(outside() / "secret.txt"), "keep me");
+    EXPECT_EQ(test::contentOf(outside() / "secret.txt"), "keep me");
 
     // A link to the palettes folder itself leads nowhere inside it either.
     fs::create_directory_symlink(palettes(), palettes() / "Self");
@@ -174,14 +169,14 @@ TEST_F(PaletteFoldersTest, AFailedCopyLeavesNothingBehind)
         deep /= std::string(200, 'd');
     const fs::path file = deep / std::string(4090 - deep.string().size() - 1, 'f');
     writeText(file, "deep");
-    ASSERT_EQ(readText(file), "deep");
+    ASSERT_EQ(test::contentOf(file), "deep");
 
     const std::string longer = "Source" + std::string(40, 'x');
     const PaletteFolderResult result = copyPalette(palettes(), "Source", longer);
     EXPECT_EQ(result.error, PaletteFolderError::Failed);
     EXPECT_NE(result.message.find("File name too long"), std::string::npos) << result.message;
     EXPECT_FALSE(fs::exists(palettes() / longer));
-    EXPECT_EQ(readText(file), "deep");
+    EXPECT_EQ(test::contentOf(file), "deep");
 }
 
 TEST(PaletteListTest, StandardPalettesWithAnIndexThenCustomPalettesByName)

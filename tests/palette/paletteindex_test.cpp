@@ -153,7 +153,7 @@ TEST_F(PaletteIndexTest, AddOnPaletteStoresOnlyItsOwnRecordsAndCountsIncludeTheB
     for (const Case& c : {Case{"OnBasic", PaletteHeaderOnBasic, BasicCounts},
                           Case{"OnInter", PaletteHeaderOnIntermediate, IntermediateCounts}}) {
         SCOPED_TRACE(c.name);
-        const Bytes bytes = readBytes(indexFile(c.name));
+        const Bytes bytes = test::bytesOf(indexFile(c.name));
         ByteReader in(bytes);
         const std::string header = std::string(c.header) + VersionTag();
         EXPECT_EQ(in.readShortText(), header);
@@ -175,7 +175,7 @@ TEST_F(PaletteIndexTest, AddOnPaletteStoresOnlyItsOwnRecordsAndCountsIncludeTheB
         EXPECT_EQ(bytes.size(), 2 + header.size() + 2 + 9 * 2 + records);
     }
     // The first own record of the Basic add-on is its graphic BasicCount + 1.
-    const Bytes bytes = readBytes(indexFile("OnBasic"));
+    const Bytes bytes = test::bytesOf(indexFile("OnBasic"));
     const std::size_t first = 2 + std::string(PaletteHeaderOnBasic).size() + VersionTag().size() + 2 + 2;
     ByteReader description = readerAt(bytes, first);
     EXPECT_EQ(description.readFixedText(30), sampleGraphic(7, 0, 4).Description);
@@ -187,7 +187,7 @@ TEST_F(PaletteIndexTest, StandalonePaletteWithEmptyGroupsWritesCountZeroAndNoRec
     tables->GroupCount[3] = 1;
     tables->PaletteGraphics[3][1] = sampleGraphic(1, 3, 1);
     ASSERT_EQ(writePalette(palettes(), "Sparse", *tables), "");
-    const Bytes bytes = readBytes(indexFile("Sparse"));
+    const Bytes bytes = test::bytesOf(indexFile("Sparse"));
     const std::string header = std::string(PaletteHeaderStandalone) + VersionTag();
     EXPECT_EQ(bytes.size(), 2 + header.size() + 2 + 9 * 2 + PaletteGraphicRecordBytes);
     ByteReader in(bytes);
@@ -441,7 +441,7 @@ TEST_F(PaletteIndexTest, NegativeCountsReadAsEmptyGroups)
 TEST_F(PaletteIndexTest, TruncatedFilesReadZerosWhereTheyEnd)
 {
     writeTestPalette(palettes(), "Whole", 3, 3);
-    const Bytes whole = readBytes(indexFile("Whole"));
+    const Bytes whole = test::bytesOf(indexFile("Whole"));
     Loaded complete;
     ASSERT_EQ(read("Whole", complete), PaletteReadStatus::Ok);
 

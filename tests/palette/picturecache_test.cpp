@@ -34,11 +34,7 @@ struct Fixture {
         (void)width;
         return bits;
     }
-    std::vector<std::uint8_t> bytes() const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::vector<std::uint8_t> bytes() const { return bytesOf(file); }
     void replace(const std::vector<std::uint8_t>& bytes) const
     {
         std::ofstream(file, std::ios::binary | std::ios::trunc)

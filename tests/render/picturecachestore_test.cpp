@@ -86,11 +86,7 @@ protected:
         }
     }
 
-    std::vector<std::uint8_t> cacheBytes() const
-    {
-        std::ifstream in(cacheFile(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::vector<std::uint8_t> cacheBytes() const { return bytesOf(cacheFile()); }
 
     ProgramFolder program;
     TempFolder cacheFolder;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
 #include <unistd.h>
 
 namespace tavelin::test {
@@ -14,6 +17,13 @@ inline std::string contentOf(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The whole content of a file as bytes, to compare with what a writer produced in memory.
+inline std::vector<std::uint8_t> bytesOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
@@ -50,4 +60,4 @@ private:
     std::filesystem::path m_path;
 };
 
-} // namespace tavelin::test
+}  // namespace tavelin::test
