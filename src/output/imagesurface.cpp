@@ -181,7 +181,7 @@ bool hasJfifHeader(std::span<const std::uint8_t> jpg)
 
 }  // namespace
 
-bool stampJpgDensityBytes(Bytes& jpg, int dotsPerInch)
+bool stampJpgDensityBytes(std::span<std::uint8_t> jpg, int dotsPerInch)
 {
     if (!hasJfifHeader(jpg))
         return false;
@@ -201,7 +201,11 @@ JpgDensity jpgDensityOf(std::span<const std::uint8_t> jpg)
     return {jpg[13], jpg[14] << 8 | jpg[15], jpg[16] << 8 | jpg[17]};
 }
 
-Bytes encodeImage(QImage picture, ImageFileFormat format, int quality, int dotsPerInch)
+namespace {
+
+// The picture file's bytes as the writer makes them, density stamp included; empty when the picture
+// cannot be encoded.
+QByteArray encodedPicture(QImage picture, ImageFileFormat format, int quality, int dotsPerInch)
 {
     if (picture.isNull())
         return {};
@@ -210,10 +214,15 @@ Bytes encodeImage(QImage picture, ImageFileFormat format, int quality, int dotsP
     const int dotsPerMeter = int(nearest(dotsPerInch / 0.0254));
     picture.setDotsPerMeterX(dotsPerMeter);
     picture.setDotsPerMeterY(dotsPerMeter);
-    if (format == ImageFileFormat::Bmp && picture.hasAlphaChannel())
-        picture = picture.convertToFormat(QImage::Format_RGB32);
-
     QByteArray data;
+    if (format == ImageFileFormat::Bmp) {
+        // In place when this is the picture's last reference: a map image is not copied to be saved.
+        if (picture.hasAlphaChannel())
+            picture.convertTo(QImage::Format_RGB32);
+        // A 24-bit BMP: the headers and rows of three bytes a pixel, each padded to four.
+        data.reserve(54 + qsizetype(picture.height()) * ((qsizetype(picture.width()) * 3 + 3) & ~qsizetype(3)));
+    }
+
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     const char* name = format == ImageFileFormat::Jpg ? "JPG" : format == ImageFileFormat::Png ? "PNG" : "BMP";
@@ -222,11 +231,20 @@ Bytes encodeImage(QImage picture, ImageFileFormat format, int quality, int dotsP
         writer.setQuality(std::clamp(quality, 1, 100));
     if (!writer.write(picture))
         return {};
-    const auto* begin = reinterpret_cast<const std::uint8_t*>(data.constData());
-    Bytes bytes(begin, begin + data.size());
+    buffer.close();
     if (format == ImageFileFormat::Jpg)
-        stampJpgDensityBytes(bytes, dotsPerInch);
-    return bytes;
+        stampJpgDensityBytes(std::span(reinterpret_cast<std::uint8_t*>(data.data()), std::size_t(data.size())),
+                             dotsPerInch);
+    return data;
+}
+
+}  // namespace
+
+Bytes encodeImage(QImage picture, ImageFileFormat format, int quality, int dotsPerInch)
+{
+    const QByteArray data = encodedPicture(std::move(picture), format, quality, dotsPerInch);
+    const auto* begin = reinterpret_cast<const std::uint8_t*>(data.constData());
+    return Bytes(begin, begin + data.size());
 }
 
 std::string saveImage(const std::filesystem::path& file, QImage picture, ImageFileFormat format, int quality,
@@ -234,10 +252,11 @@ std::string saveImage(const std::filesystem::path& file, QImage picture, ImageFi
 {
     if (picture.isNull())
         return "no picture to write to " + file.string();
-    const Bytes bytes = encodeImage(std::move(picture), format, quality, dotsPerInch);
-    if (bytes.empty())
+    const QByteArray data = encodedPicture(std::move(picture), format, quality, dotsPerInch);
+    if (data.isEmpty())
         return "cannot encode the picture for " + file.string();
-    return writeFileAtomically(file, bytes);
+    return writeFileAtomically(
+        file, std::span(reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())));
 }
 
 }  // namespace tavelin

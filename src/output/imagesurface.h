@@ -61,7 +61,7 @@ Bytes encodeImage(QImage picture, ImageFileFormat format, int quality, int dotsP
 
 // The JPG density stamp on a JPG picture in memory: the JFIF unit becomes dots per inch and the X
 // and Y densities dotsPerInch. Pictures without a JFIF header are left alone; false then.
-bool stampJpgDensityBytes(Bytes& jpg, int dotsPerInch);
+bool stampJpgDensityBytes(std::span<std::uint8_t> jpg, int dotsPerInch);
 
 // The JFIF density of a JPG picture: unit (1 dots per inch) and the two densities; all 0 when it
 // has no JFIF header.

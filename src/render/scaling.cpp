@@ -1,7 +1,10 @@
 #include "render/scaling.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace tavelin {
@@ -13,8 +16,8 @@ namespace {
 // target pixel i covers [i x source, (i + 1) x source) and source pixel j covers
 // [j x target, (j + 1) x target). The lengths of one target pixel add up to the source size.
 struct Spans {
-    std::vector<int> first;           // first source pixel of target pixel i
-    std::vector<int> begin;           // lengths of target pixel i are lengths[begin[i] .. begin[i + 1])
+    std::vector<int> first;  // first source pixel of target pixel i
+    std::vector<int> begin;  // lengths of target pixel i are lengths[begin[i] .. begin[i + 1])
     std::vector<std::uint32_t> lengths;
 };
 
@@ -40,12 +43,35 @@ Spans spans(int source, int target)
     return result;
 }
 
+// Division of numerators below 2^bits by a divisor fixed for a whole picture, done as a
+// multiplication and a shift that give exactly the quotient of `/` (Granlund and Montgomery: with
+// 2^(l-1) < divisor <= 2^l and multiplier ceil(2^(bits + l) / divisor), every numerator below
+// 2^bits divides exactly). Four divisions a target pixel cost as much as the rest of its work.
+class FixedDivision {
+public:
+    FixedDivision(std::uint64_t divisor, int bits)
+        : m_shift(bits + std::bit_width(divisor - 1)),
+          m_multiplier(((std::uint64_t(1) << m_shift) + divisor - 1) / divisor)
+    {
+    }
+    // Whether the products stay within 64 bits: numerators below 2^bits times a multiplier below
+    // 2^(bits + 1) + 1.
+    static bool fits(int bits) { return bits <= 31; }
+    std::uint32_t operator()(std::uint64_t numerator) const
+    {
+        return std::uint32_t((numerator * m_multiplier) >> m_shift);
+    }
+
+private:
+    int m_shift;
+    std::uint64_t m_multiplier;
+};
+
 // Weighted sums of one direction never exceed 255 x the source size, and of both (with the rounding
 // half added) 256 x the source area: 32-bit sums are exact up to this area, 64-bit ones beyond.
 constexpr std::uint64_t Exact32BitArea = 0xFFFFFFFFull / 256;
 
-template <typename Sum>
-void scaleInto(const QImage& source, QImage& result, const Spans& across, const Spans& down)
+template <typename Sum> void scaleInto(const QImage& source, QImage& result, const Spans& across, const Spans& down)
 {
     const int sw = source.width(), sh = source.height();
     const int tw = result.width(), th = result.height();
@@ -53,10 +79,11 @@ void scaleInto(const QImage& source, QImage& result, const Spans& across, const 
 
     // Across: each source row becomes tw sums per channel (weighted by length, not yet divided),
     // kept as a, r, g, b in a row of 4 x tw.
-    std::vector<std::uint32_t> rows(std::size_t(sh) * rowLength);
+    // Every sum is written before it is read: the buffer is not cleared first.
+    const auto rows = std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t(sh) * rowLength);
     for (int y = 0; y < sh; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        std::uint32_t* out = rows.data() + std::size_t(y) * rowLength;
+        std::uint32_t* out = rows.get() + std::size_t(y) * rowLength;
         for (int i = 0; i < tw; ++i) {
             const QRgb* in = line + across.first[std::size_t(i)];
             const std::uint32_t* w = across.lengths.data() + across.begin[std::size_t(i)];
@@ -80,21 +107,33 @@ void scaleInto(const QImage& source, QImage& result, const Spans& across, const 
     const Sum area = Sum(sw) * Sum(sh);
     const Sum half = area / 2;
     std::vector<Sum> sums(rowLength);
+    // The largest rounded sum is 255 x area + area / 2, below 256 x area.
+    const int bits = std::bit_width(std::uint64_t(area) * 256 - 1);
+    const bool multiply = std::is_same_v<Sum, std::uint32_t> && FixedDivision::fits(bits);
+    const FixedDivision divide(std::uint64_t(area), multiply ? bits : 0);
     for (int y = 0; y < th; ++y) {
         std::fill(sums.begin(), sums.end(), Sum(0));
         const int first = down.first[std::size_t(y)];
         const int begin = down.begin[std::size_t(y)], end = down.begin[std::size_t(y) + 1];
         for (int k = begin; k < end; ++k) {
             const Sum w = down.lengths[std::size_t(k)];
-            const std::uint32_t* in = rows.data() + std::size_t(first + (k - begin)) * rowLength;
+            const std::uint32_t* in = rows.get() + std::size_t(first + (k - begin)) * rowLength;
             for (std::size_t j = 0; j < rowLength; ++j)
                 sums[j] += w * in[j];
         }
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int i = 0; i < tw; ++i) {
-            const Sum* s = sums.data() + 4 * i;
-            const auto v = [&](int c) { return std::uint32_t((s[c] + half) / area); };
-            line[i] = (v(0) << 24) | (v(1) << 16) | (v(2) << 8) | v(3);
+        if (multiply) {
+            for (int i = 0; i < tw; ++i) {
+                const Sum* s = sums.data() + 4 * i;
+                const auto v = [&](int c) { return divide(std::uint64_t(s[c] + half)); };
+                line[i] = (v(0) << 24) | (v(1) << 16) | (v(2) << 8) | v(3);
+            }
+        } else {
+            for (int i = 0; i < tw; ++i) {
+                const Sum* s = sums.data() + 4 * i;
+                const auto v = [&](int c) { return std::uint32_t((s[c] + half) / area); };
+                line[i] = (v(0) << 24) | (v(1) << 16) | (v(2) << 8) | v(3);
+            }
         }
     }
 }

@@ -80,5 +80,17 @@ TEST(Scaling, GivesExactlyTheAreaAverageForEveryRatio)
     }
 }
 
+// The largest sums the division meets: opaque white and transparent pixels in blocks, so that
+// many target pixels average to values at and just below the top of the range.
+TEST(Scaling, GivesExactlyTheAreaAverageAtTheTopOfTheRange)
+{
+    QImage picture(287, 287, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, (x / 7 + y / 5) % 9 == 0 ? 0u : 0xFFFFFFFFu);
+    for (const QSize size : {QSize(144, 144), QSize(143, 97), QSize(286, 286), QSize(7, 300)})
+        EXPECT_EQ(scalePicture(picture, size), referenceScale(picture, size)) << size.width() << "x" << size.height();
+}
+
 }  // namespace
 }  // namespace tavelin::test
