@@ -32,7 +32,7 @@ std::optional<ImageFileFormat> imageFormatOfPath(const std::filesystem::path& fi
 
 QImage makeImageSurface(QSize size)
 {
-    return makeCanvas(size, Qt::white);
+    return makeMapCanvas(size, Qt::white);
 }
 
 namespace {
@@ -203,6 +203,19 @@ JpgDensity jpgDensityOf(std::span<const std::uint8_t> jpg)
 
 namespace {
 
+bool isOpaque(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        QRgb all = 0xFFFFFFFFu;
+        for (int x = 0; x < picture.width(); ++x)
+            all &= line[x];
+        if (qAlpha(all) != 255)
+            return false;
+    }
+    return true;
+}
+
 // The picture file's bytes as the writer makes them, density stamp included; empty when the picture
 // cannot be encoded.
 QByteArray encodedPicture(QImage picture, ImageFileFormat format, int quality, int dotsPerInch)
@@ -216,9 +229,15 @@ QByteArray encodedPicture(QImage picture, ImageFileFormat format, int quality, i
     picture.setDotsPerMeterY(dotsPerMeter);
     QByteArray data;
     if (format == ImageFileFormat::Bmp) {
-        // In place when this is the picture's last reference: a map image is not copied to be saved.
-        if (picture.hasAlphaChannel())
-            picture.convertTo(QImage::Format_RGB32);
+        // A map image is opaque, and its premultiplied pixels are then already those of the RGB
+        // form: it is taken as such, not copied to be saved. A picture with translucent pixels is
+        // converted.
+        if (picture.hasAlphaChannel()) {
+            if (picture.format() == QImage::Format_ARGB32_Premultiplied && isOpaque(picture))
+                picture.reinterpretAsFormat(QImage::Format_RGB32);
+            else
+                picture.convertTo(QImage::Format_RGB32);
+        }
         // A 24-bit BMP: the headers and rows of three bytes a pixel, each padded to four.
         data.reserve(54 + qsizetype(picture.height()) * ((qsizetype(picture.width()) * 3 + 3) & ~qsizetype(3)));
     }

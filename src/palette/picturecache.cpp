@@ -197,6 +197,13 @@ std::optional<CachePixels> PictureCacheFile::pixels(std::size_t index) const
     if (index >= m_entries.size() || !m_entries[index].pixels.bits)
         return std::nullopt;
     const Entry& entry = m_entries[index];
+    // The picture's pages are read in now, all at once: one call instead of a fault for each page,
+    // which is most of the cost of a picture served from the file. Only an advice: a kernel
+    // without it reads the pages in as the checksum touches them.
+    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(entry.pixels.bits) & ~(page - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(entry.pixels.bits) + std::uintptr_t(entry.length);
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_READ);
     if (checksum({entry.pixels.bits, std::size_t(entry.length)}) != entry.checksum) {
         m_damaged.store(true, std::memory_order_relaxed);
         return std::nullopt;

@@ -37,7 +37,7 @@ LargeRenderer::LargeRenderer(const MapModel& map, const PaletteTables& palette, 
 
 QImage LargeRenderer::UpdateLargeMapSeq(const LargeWindow& window, const LargeMapOptions& options)
 {
-    QImage canvas = makeCanvas(QSize(window.width, window.height), Qt::white);
+    QImage canvas = makeMapCanvas(QSize(window.width, window.height), Qt::white);
     drawLargeMap(canvas, window, options);
     return canvas;
 }

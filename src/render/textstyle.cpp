@@ -1,6 +1,7 @@
 #include "render/textstyle.h"
 
 #include "model/numbers.h"
+#include "platform/hugepageimage.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -29,6 +30,15 @@ const QPaintDevice* measuringDevice()
 QImage makeCanvas(QSize size, QColor fill)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(CanvasDotsPerMeter);
+    image.setDotsPerMeterY(CanvasDotsPerMeter);
+    image.fill(fill);
+    return image;
+}
+
+QImage makeMapCanvas(QSize size, QColor fill)
+{
+    QImage image = hugePageImage(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.setDotsPerMeterX(CanvasDotsPerMeter);
     image.setDotsPerMeterY(CanvasDotsPerMeter);
     image.fill(fill);

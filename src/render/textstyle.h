@@ -24,6 +24,9 @@ inline constexpr int CanvasDotsPerMeter = 3780;
 
 // An image to draw on: premultiplied alpha, 96 dpi, filled with `fill`.
 QImage makeCanvas(QSize size, QColor fill);
+// The same for the map-sized canvases of full-resolution renders and image surfaces, in memory the
+// system is asked to back with huge pages (hugePageImage).
+QImage makeMapCanvas(QSize size, QColor fill);
 
 // A stored colour (&H00BBGGRR&) as a colour.
 QColor colourOf(Long bgr);

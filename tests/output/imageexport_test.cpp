@@ -235,6 +235,21 @@ TEST_F(ImageExport, QualityChangesTheJpgOnly)
     EXPECT_LT(bytesOf(m_out / "q10.jpg").size() * 2, bytesOf(m_out / "q90.jpg").size());
 }
 
+// A BMP holds the picture's RGB form: an opaque premultiplied picture is written as it stands,
+// without a converted copy, and one with translucent pixels is converted first; both give the bytes
+// of their RGB form.
+TEST(ImageEncoding, BmpBytesAreThoseOfTheRgbForm)
+{
+    for (const int alpha : {255, 128, 0}) {
+        QImage picture(37, 5, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(200, 120, 40));
+        picture.setPixel(36, 4, qPremultiply(qRgba(90, 180, 250, alpha)));
+        const Bytes expected = encodeImage(picture.convertToFormat(QImage::Format_RGB32), ImageFileFormat::Bmp, 0, 86);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(encodeImage(picture, ImageFileFormat::Bmp, 0, 86), expected) << alpha;
+    }
+}
+
 TEST_F(ImageExport, AFailedWriteIsReportedAndLeavesNothing)
 {
     ImageExportOptions options;
