@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
 
@@ -37,6 +38,10 @@ namespace tavelin {
 namespace fs = std::filesystem;
 
 namespace {
+
+// How long the start takes until the first map is on the screen: off unless asked for
+// (QT_LOGGING_RULES="korvane.startup.info=true"); bench/wholeprocess reads it.
+Q_LOGGING_CATEGORY(startUpLog, "korvane.startup", QtWarningMsg)
 
 constexpr int TwipsPerPixel = 15;  // at 96 dpi; Qt's pixels are device independent
 
@@ -84,6 +89,7 @@ QRect restoredWindowRect(const WindowPlacement& stored, bool hasRectangle, const
 
 StartUpResult MainWindow::startUp(const QStringList& arguments)
 {
+    m_startClock.start();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const StartUpResult result = runStartUp(arguments);
     QGuiApplication::restoreOverrideCursor();
@@ -160,11 +166,6 @@ StartUpResult MainWindow::runStartUp(const QStringList& arguments)
                                    "Please re-install and contact Korvane Software if you continue to have problems.");
         return StartUpResult::Failed;
     }
-    // An installed copy has the package's desktop entry, MIME type and icon; a build tree or a
-    // portable copy registers itself for the user.
-    if (m_options.registerFileType && installedDataFolder().empty())
-        registerFileType(QCoreApplication::applicationFilePath());
-
     const fs::path commandLineFile = commandLineFileOf(commandLine);
     if (!loadStartUpPalette(commandLineFile))
         return StartUpResult::Failed;
@@ -184,9 +185,12 @@ StartUpResult MainWindow::runStartUp(const QStringList& arguments)
     m_session->start();
     s.map.MapDirty = false;
     s.map.UndoPending = false;
-    s.undo.reset(s.map, s.palette);
+    // A map read has reset undo and drawn the map already.
+    if (!opened) {
+        s.undo.reset(s.map, s.palette);
+        redrawWholeMap(true);
+    }
     updateUndoItems();
-    redrawWholeMap(true);
 
     s.StartingUp = false;
     m_splash = nullptr;
@@ -198,7 +202,31 @@ StartUpResult MainWindow::runStartUp(const QStringList& arguments)
         m_help->showTips();
     if (!m_handOffs.empty())
         QTimer::singleShot(0, this, &MainWindow::processHandOffs);
+    // What the first screen does not need waits until the map has been painted, so that it does
+    // not compete with the start for the processor; a window that is not painted soon (a hidden
+    // or minimized start) does not hold it back for long.
+    connect(m_mapView, &MapView::painted, this, &MainWindow::firstPaint, Qt::SingleShotConnection);
+    QTimer::singleShot(AfterStartBackstopMs, this, &MainWindow::afterFirstPaint);
     return StartUpResult::Running;
+}
+
+void MainWindow::firstPaint()
+{
+    qCInfo(startUpLog, "map on the screen %lld ms after the start-up began", m_startClock.elapsed());
+    QTimer::singleShot(0, this, &MainWindow::afterFirstPaint);
+}
+
+void MainWindow::afterFirstPaint()
+{
+    if (m_afterFirstPaintDone)
+        return;
+    m_afterFirstPaintDone = true;
+    // The pictures not drawn yet are decoded on a thread of their own while the user works.
+    m_state->graphics.decodeInBackground();
+    // An installed copy has the package's desktop entry, MIME type and icon; a build tree or a
+    // portable copy registers itself for the user.
+    if (m_options.registerFileType && installedDataFolder().empty())
+        registerFileType(QCoreApplication::applicationFilePath());
 }
 
 void MainWindow::readStartUpSettings()
@@ -280,6 +308,11 @@ void MainWindow::placeWindow()
         showMaximized();
     else
         show();
+    // The panels take their places now rather than at the next turn of the event loop, so that the
+    // first map is drawn once, at the size it is shown at. Two rounds: the map area's width limit
+    // follows its height, which the first round gives it.
+    for (int round = 0; round < 2; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // --- the hand-off from a second launch ---

@@ -156,6 +156,8 @@ private:
     void placeWindow();
     bool closeRequest();
     void writeSettingsAtExit();
+    void firstPaint();
+    void afterFirstPaint();
     void handOffArrived(const QString& path);
     void processHandOffs();
 
@@ -188,6 +190,10 @@ private:
     std::deque<QString> m_handOffs;
     QPointer<QWidget> m_preview;
     bool m_started = false;
+    QElapsedTimer m_startClock;
+    bool m_afterFirstPaintDone = false;
+    // How long the work left for after the first paint waits for it at most.
+    static constexpr int AfterStartBackstopMs = 1000;
 };
 
 }  // namespace tavelin

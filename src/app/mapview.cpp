@@ -320,9 +320,10 @@ void MapView::paintEvent(QPaintEvent* event)
         QRect(0, 0, m_vBar->isVisible() ? m_vBar->x() : width(), m_hBar->isVisible() ? m_hBar->y() : height()));
     if (!m_given.isNull()) {
         painter.drawImage(pictureOrigin(), m_given);
+        emit painted();
         return;
     }
-    if (!m_renderer)
+    if (!m_renderer || m_renderer->image().isNull())
         return;
     painter.drawImage(pictureOrigin(), m_renderer->image());
     if (m_guideLine) {
@@ -337,6 +338,7 @@ void MapView::paintEvent(QPaintEvent* event)
         painter.setPen(QPen(QColor(255, 255, 255, 220), std::max(1.0, width / 3), Qt::DashLine, Qt::FlatCap));
         painter.drawLine(a, b);
     }
+    emit painted();
 }
 
 void MapView::limitWidth()

@@ -92,6 +92,8 @@ signals:
     void redrawnOnItsOwn();
     // Ctrl+wheel changed the zoom; the zoom panel follows.
     void zoomChanged(int zoomType, int zoomNumber);
+    // The map (or the picture given in its place) has been painted on the screen.
+    void painted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -23,10 +23,11 @@ PaletteReadStatus loadPalette(DesignerShell& shell, const std::string& name, int
     shell.endProgress();
     if (status != PaletteReadStatus::Ok)
         return status;
-    // The pictures not drawn yet are decoded on a thread of their own while the user works.
-    if (loadPictures)
+    // The pictures not drawn yet are decoded on a thread of their own while the user works; during
+    // start-up only once the first map has been painted (the main window starts it).
+    if (loadPictures && !state.StartingUp)
         state.graphics.decodeInBackground();
-    else
+    else if (!loadPictures)
         state.graphics.endHoldersAtPalette(state.palette);
     if (state.map.UseCount.lastValue() < state.palette.UseSpan + 20)
         state.map.UseCount.enlarge(state.palette.UseSpan + 20);

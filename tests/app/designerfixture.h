@@ -166,6 +166,15 @@ private:
     TempFolder m_folder;
 };
 
+// A hex picture of one colour, as a BMP file.
+inline void writeSolidPicture(const std::filesystem::path& file, QColor colour)
+{
+    std::filesystem::create_directories(file.parent_path());
+    QImage picture(287, 287, QImage::Format_RGB32);
+    picture.fill(colour);
+    QVERIFY(picture.save(QString::fromStdString(file.string()), "BMP"));
+}
+
 // A Basic map file with a title, credits, a description and a small stored picture.
 inline void writeTestMap(const std::filesystem::path& file, const std::string& title)
 {

@@ -439,7 +439,7 @@ void MapViewTest::ctrlWheelZoomsByHandAndResizingRedrawsOnceItPauses()
     w.toolPanel().zoomPanel().findChild<QRadioButton*>("ZoomTypeOption0")->click();
     QCOMPARE(view.zoomType(), ZoomKind::WholeMap);
     const QSize before = view.mapSize();
-    w.resize(w.width(), w.height() - 150);
+    w.resize(w.width() + 200, w.height() - 150);
     QApplication::processEvents();
     QCOMPARE(view.mapSize(), before);
     QTRY_VERIFY(view.mapSize() != before);

@@ -44,14 +44,6 @@ private:
     bool m_had;
 };
 
-void writeSolidPicture(const fs::path& file, QColor colour)
-{
-    fs::create_directories(file.parent_path());
-    QImage picture(287, 287, QImage::Format_RGB32);
-    picture.fill(colour);
-    QVERIFY(picture.save(QString::fromStdString(file.string()), "BMP"));
-}
-
 QRgb drawnAt(MainWindow& window, int col, int row)
 {
     MapView& view = window.mapView();

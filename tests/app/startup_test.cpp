@@ -8,9 +8,14 @@
 #include "app/tipofdaydialog.h"
 #include "model/mapfile.h"
 #include "model/settings.h"
+#include "palette/graphicsstore.h"
+#include "palette/palettefolders.h"
 
 #include <QAction>
 #include <QSignalSpy>
+
+#include <chrono>
+#include <thread>
 
 namespace tavelin::test {
 
@@ -28,6 +33,7 @@ private slots:
     void missingStandardPalettesEndStartUp();
     void commandLineMapChoosesThePalette_data();
     void commandLineMapChoosesThePalette();
+    void theMapIsDrawnAtItsSizeBeforeThePicturesOffScreenAreDecoded();
 };
 
 void StartUpTest::withoutSettingsFileEveryDefaultHolds()
@@ -250,6 +256,48 @@ void StartUpTest::commandLineMapChoosesThePalette()
     QCOMPARE(d->map().Grid(3, 4).Terrain, Integer(opened ? 2 : 0));
     QCOMPARE(d->state().recent.entry(1), opened ? file.string() : std::string());
     QVERIFY(!d->map().MapDirty);
+}
+
+void StartUpTest::theMapIsDrawnAtItsSizeBeforeThePicturesOffScreenAreDecoded()
+{
+    // A palette of two terrain pictures, a map that shows one of them.
+    ProgramFolder folder;
+    const auto mine = folder.path() / "Palettes" / "Mine";
+    QVERIFY(copyPalette(folder.path() / "Palettes", "Basic", "Mine").ok());
+    writeSolidPicture(mine / "Terrain" / "red.bmp", QColor(200, 0, 0));
+    writeSolidPicture(mine / "Terrain" / "blue.bmp", QColor(0, 0, 200));
+    PaletteTables tables;
+    MapModel map;
+    PaletteReadOptions options;
+    options.IndexOnly = true;
+    QCOMPARE(readPalette(folder.path() / "Palettes", "Mine", tables, map, options), PaletteReadStatus::Ok);
+    tables.PaletteGraphics[0][1].FileName = "red.bmp";
+    tables.PaletteGraphics[0][2].FileName = "blue.bmp";
+    QCOMPARE(writePalette(folder.path() / "Palettes", "Mine", tables), std::string());
+    folder.writeSettings(QuietSettings);
+    map = makeMap(tables);
+    map.Grid(3, 4).Terrain = 1;
+    const auto file = folder.maps() / "hill.vrx";
+    QCOMPARE(writeMap(file, map, tables, {}), std::string());
+
+    auto d = startDesigner(folder, {QString::fromStdString(file.string())});
+    QCOMPARE(d->started, StartUpResult::Running);
+    MainWindow& w = **d;
+    // Before the event loop has turned once, the panels have their places and the map is drawn at
+    // the size they give it: the first paint shows the whole map, not a small one drawn again.
+    const QSize drawn = w.mapView().image().size();
+
+    // The pictures no one sees yet wait until the window has been painted: nothing decodes them
+    // while the start competes for the processor.
+    const GraphicsStore& graphics = d->state().graphics;
+    const int pending = graphics.pendingPictures();
+    QVERIFY(pending > 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QCOMPARE(graphics.pendingPictures(), pending);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_COMPARE_WITH_TIMEOUT(graphics.pendingPictures(), 0, 20000);
+    QCOMPARE(w.mapView().layoutMapSize(), drawn);
+    QCOMPARE(w.mapView().image().size(), drawn);
 }
 
 KORVANE_APP_TEST(StartUpTest);

@@ -102,6 +102,10 @@ void UndoRedoTest::aFailedRestoreIsReportedAndMovesNothing()
 
     paintHexes(w, 0, 2, {{4, 4}});
     paintHexes(w, 3, 1, {{6, 6}});  // pending: Undo stores it first, then restores the terrain run
+    // The whole map drawn anew, as a refresh draws it (a hex drawn on its own may differ from it
+    // by a pixel where its outline meets the grid).
+    settle(w);
+    QTest::mouseClick(w.toolPanel().findChild<QPushButton*>("RefreshButton"), Qt::LeftButton);
     std::filesystem::remove(undo.snapshotPath(undo.slotAt(undo.position())));
     pressKey(w, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(d->prompts.shown("No Such File"));
