@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -77,13 +76,23 @@ template <typename Sum> void scaleInto(const QImage& source, QImage& result, con
     const int tw = result.width(), th = result.height();
     const std::size_t rowLength = std::size_t(tw) * 4;
 
-    // Across: each source row becomes tw sums per channel (weighted by length, not yet divided),
-    // kept as a, r, g, b in a row of 4 x tw.
-    // Every sum is written before it is read: the buffer is not cleared first.
-    const auto rows = std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t(sh) * rowLength);
-    for (int y = 0; y < sh; ++y) {
+    // Across: a source row becomes tw sums per channel (weighted by length, not yet divided), kept
+    // as a, r, g, b in a row of 4 x tw. A target row needs only the few source rows under it, and
+    // the next target row the last of them at most, so the rows are kept in a small ring indexed
+    // by source row rather than all at once: the work stays in the processor's nearest cache.
+    int widest = 1;
+    for (int y = 0; y < th; ++y)
+        widest = std::max(widest, down.begin[std::size_t(y) + 1] - down.begin[std::size_t(y)]);
+    const std::size_t ringSize = std::size_t(widest) + 1;
+    std::vector<std::uint32_t> ring(ringSize * rowLength);
+    std::vector<int> ringRow(ringSize, -1);
+    const auto acrossRow = [&](int y) -> const std::uint32_t* {
+        const std::size_t slot = std::size_t(y) % ringSize;
+        std::uint32_t* out = ring.data() + slot * rowLength;
+        if (ringRow[slot] == y)
+            return out;
+        ringRow[slot] = y;
         const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        std::uint32_t* out = rows.get() + std::size_t(y) * rowLength;
         for (int i = 0; i < tw; ++i) {
             const QRgb* in = line + across.first[std::size_t(i)];
             const std::uint32_t* w = across.lengths.data() + across.begin[std::size_t(i)];
@@ -101,7 +110,8 @@ template <typename Sum> void scaleInto(const QImage& source, QImage& result, con
             out[4 * i + 2] = g;
             out[4 * i + 3] = b;
         }
-    }
+        return out;
+    };
 
     // Down: weighted sums of whole rows, then one rounding division by the whole area.
     const Sum area = Sum(sw) * Sum(sh);
@@ -117,7 +127,7 @@ template <typename Sum> void scaleInto(const QImage& source, QImage& result, con
         const int begin = down.begin[std::size_t(y)], end = down.begin[std::size_t(y) + 1];
         for (int k = begin; k < end; ++k) {
             const Sum w = down.lengths[std::size_t(k)];
-            const std::uint32_t* in = rows.get() + std::size_t(first + (k - begin)) * rowLength;
+            const std::uint32_t* in = acrossRow(first + (k - begin));
             for (std::size_t j = 0; j < rowLength; ++j)
                 sums[j] += w * in[j];
         }
