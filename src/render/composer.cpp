@@ -166,13 +166,15 @@ void drawPictureVariant(QImage& target, QPoint at, const QImage& picture, int va
     const int firstColumn = place.left() - at.x();
     uchar* const targetBits = target.bits();
     const qsizetype targetLine = target.bytesPerLine();
+    const uchar* const pictureBits = picture.constBits();
+    const qsizetype pictureLine = picture.bytesPerLine();
+    const int width = picture.width(), height = picture.height();
     for (int y = place.top(); y <= place.bottom(); ++y) {
         const int row = y - at.y();
-        const auto* from =
-            reinterpret_cast<const QRgb*>(picture.constScanLine(flip ? picture.height() - 1 - row : row));
+        const auto* from = reinterpret_cast<const QRgb*>(pictureBits + (flip ? height - 1 - row : row) * pictureLine);
         auto* to = reinterpret_cast<QRgb*>(targetBits + y * targetLine) + place.left();
         if (mirror) {
-            from += picture.width() - 1 - firstColumn;
+            from += width - 1 - firstColumn;
             for (int i = 0; i < count; ++i)
                 to[i] = sourceOver(from[-i], to[i]);
         } else {
