@@ -66,7 +66,57 @@ const QImage* graphicPicture(const GraphicsStore& store, int kind, int number)
     return side->isNull() ? nullptr : side;
 }
 
+namespace {
+
+// The smallest rectangle holding every pixel of the picture that is not fully transparent; empty
+// when there is none. Pictures without an alpha channel are used whole.
+QRect usedRect(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied && picture.format() != QImage::Format_ARGB32)
+        return picture.rect();
+    int left = picture.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        int first = 0;
+        while (first < picture.width() && qAlpha(line[first]) == 0)
+            ++first;
+        if (first == picture.width())
+            continue;
+        int last = picture.width() - 1;
+        while (qAlpha(line[last]) == 0)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0)
+            top = y;
+        bottom = y;
+    }
+    if (top < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+void drawUsedPart(QPainter& painter, QPoint at, const ComposedPicture& composed)
+{
+    if (!composed.used.isEmpty())
+        painter.drawImage(at + composed.used.topLeft(), composed.image, composed.used);
+}
+
 QImage CompositionCache::compose(const QImage& picture, QSize size, int variant)
+{
+    return item(picture, size, variant).image;
+}
+
+ComposedPicture CompositionCache::composeUsed(const QImage& picture, QSize size, int variant)
+{
+    return item(picture, size, variant);
+}
+
+const ComposedPicture& CompositionCache::item(const QImage& picture, QSize size, int variant)
 {
     variant &= 3;
     const Key key{picture.cacheKey(), size.width(), size.height(), variant};
@@ -77,19 +127,20 @@ QImage CompositionCache::compose(const QImage& picture, QSize size, int variant)
         result = scalePicture(picture, size);
     } else {
         // Variants come from the scaled picture as drawn, so scaling happens once per picture.
-        result = variantPicture(compose(picture, size, 0), variant);
+        result = variantPicture(item(picture, size, 0).image, variant);
     }
     return keep(key, std::move(result));
 }
 
-const QImage& CompositionCache::keep(const Key& key, QImage picture)
+const ComposedPicture& CompositionCache::keep(const Key& key, QImage picture)
 {
     if (m_items.size() >= CacheLimit || m_bytes + picture.sizeInBytes() > CacheByteLimit) {
         m_items.clear();
         m_bytes = 0;
     }
     m_bytes += picture.sizeInBytes();
-    return m_items.insert_or_assign(key, std::move(picture)).first->second;
+    const QRect used = usedRect(picture);
+    return m_items.insert_or_assign(key, ComposedPicture{std::move(picture), used}).first->second;
 }
 
 void CompositionCache::prepare(const std::vector<const QImage*>& pictures, QSize size)

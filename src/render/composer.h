@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <compare>
@@ -45,6 +46,17 @@ const QImage* graphicPicture(const GraphicsStore& store, int kind, int number);
 // The hex mask in the store's form: white inside the hex, transparent outside.
 const QImage& hexMaskPicture();
 
+// A scaled picture and the part of it that is not fully transparent. Drawing only that part over
+// the map gives the same pixels, since a transparent pixel leaves what is under it; most side,
+// path and feature pictures are transparent but for a band or a spot, so far less is blended.
+struct ComposedPicture {
+    QImage image;
+    QRect used;
+};
+
+// Draws the used part of a composed picture with its top-left corner at `at`.
+void drawUsedPart(QPainter& painter, QPoint at, const ComposedPicture& composed);
+
 // Scaled pictures in each variant, made once and then only copied. Keyed by the picture's identity
 // (QImage::cacheKey, which changes whenever a holder gets a new picture), the size and the variant.
 // Beyond a number of pictures or of bytes it starts again.
@@ -52,6 +64,8 @@ class CompositionCache {
 public:
     // The picture scaled to `size` in `variant` (0 as drawn, 1 mirrored, 2 flipped, 3 both).
     QImage compose(const QImage& picture, QSize size, int variant);
+    // The same picture with the part of it that is not fully transparent.
+    ComposedPicture composeUsed(const QImage& picture, QSize size, int variant);
     // Scales, on every core, those of the pictures not scaled to `size` yet, so that the draws that
     // follow find them ready. The pictures are the same as compose would make.
     void prepare(const std::vector<const QImage*>& pictures, QSize size);
@@ -68,9 +82,10 @@ private:
         int width, height, variant;
         auto operator<=>(const Key&) const = default;
     };
-    const QImage& keep(const Key& key, QImage picture);
+    const ComposedPicture& item(const QImage& picture, QSize size, int variant);
+    const ComposedPicture& keep(const Key& key, QImage picture);
 
-    std::map<Key, QImage> m_items;
+    std::map<Key, ComposedPicture> m_items;
     qsizetype m_bytes = 0;
 };
 

@@ -68,9 +68,9 @@ void drawLayer(const RenderSources& sources, CompositionCache& cache, const Pass
                     drawPictureVariant(*target.canvas, target.position(placements[k].col, placements[k].row), scaled,
                                        variant);
             } else {
-                const QImage composed = cache.compose(*picture, size, variant);
+                const ComposedPicture composed = cache.composeUsed(*picture, size, variant);
                 for (std::size_t k = i; k < end; ++k)
-                    target.painter->drawImage(target.position(placements[k].col, placements[k].row), composed);
+                    drawUsedPart(*target.painter, target.position(placements[k].col, placements[k].row), composed);
             }
         }
         i = end;
@@ -122,11 +122,11 @@ void drawSideGraphics(const RenderSources& sources, CompositionCache& cache, con
         const QImage* picture = graphicPicture(sources.store, kind, side);
         if (!picture)
             continue;
-        const QImage composed = cache.compose(*picture, size, 0);
+        const ComposedPicture composed = cache.composeUsed(*picture, size, 0);
         for (int col = r.firstCol; col <= r.lastCol; ++col)
             for (int row = r.firstRow; row <= r.lastRow; ++row)
                 if ((sideMask(sources.map.Grid(col, row), kind) & sideBit(side)) != 0)
-                    target.painter->drawImage(target.position(col, row), composed);
+                    drawUsedPart(*target.painter, target.position(col, row), composed);
     }
 }
 

@@ -138,7 +138,7 @@ void ScreenRenderer::UpdateHex(int col, int row, bool blankFirst)
     QPainter painter(&m_image);
     auto draw = [&](int kind, int number, int variant) {
         if (const QImage* picture = graphicPicture(m_sources.store, kind, number))
-            painter.drawImage(at, m_cache.compose(*picture, size, variant));
+            drawUsedPart(painter, at, m_cache.composeUsed(*picture, size, variant));
     };
     auto layer = [&](int l) {
         const int value = layerValue(cell, l);

@@ -96,6 +96,50 @@ TEST(Scaling, TurnedPicturesDrawnInPlaceAsThePainterDrawsTheirCopies)
     }
 }
 
+// Drawing only the part of a scaled picture that is not fully transparent leaves exactly the pixels
+// that drawing the whole picture leaves: pictures transparent but for a band, a spot, a single
+// pixel, nothing at all, or nowhere, over a noisy target, and wherever the target clips them.
+TEST(Scaling, TheUsedPartOfAPictureDrawsAsTheWholePicture)
+{
+    struct Case {
+        const char* name;
+        QRect painted;  // where the picture is not transparent (empty: nowhere)
+    };
+    const QSize side(41, 37);
+    const Case cases[] = {
+        {"a band along the top", QRect(0, 0, 41, 6)},
+        {"a spot in the middle", QRect(12, 9, 10, 14)},
+        {"one pixel at the lower right", QRect(40, 36, 1, 1)},
+        {"everywhere", QRect(QPoint(0, 0), side)},
+        {"nowhere", QRect()},
+    };
+    const QImage ground = translucentNoise({60, 50}, 4);
+    for (const Case& c : cases) {
+        QImage picture(side, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(c.painted.topLeft(), translucentNoise(c.painted.size(), 7));
+        }
+        CompositionCache cache;
+        const ComposedPicture composed = cache.composeUsed(picture, side, 0);
+        EXPECT_EQ(composed.image, picture) << c.name;
+        // Noise has transparent pixels of its own: the used part lies within the painted one.
+        EXPECT_TRUE(c.painted.contains(composed.used) || composed.used.isEmpty()) << c.name;
+        for (const QPoint at : {QPoint(5, 7), QPoint(-9, 3), QPoint(40, -6), QPoint(30, 40), QPoint(-36, -22)}) {
+            QImage expected = ground.copy();
+            QPainter(&expected).drawImage(at, picture);
+            QImage drawn = ground.copy();
+            {
+                QPainter painter(&drawn);
+                drawUsedPart(painter, at, composed);
+            }
+            EXPECT_EQ(drawn, expected) << c.name << " at " << at.x() << "," << at.y();
+        }
+    }
+}
+
 class Compose : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
