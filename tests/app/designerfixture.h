@@ -10,6 +10,7 @@
 #include "editing/editsession.h"
 #include "editing/geometry.h"
 #include "model/mapfile.h"
+#include "palette/palettefolders.h"
 #include "palette/paletteindex.h"
 #include "support/tempfolder.h"
 #include "support/testpalette.h"
@@ -173,6 +174,24 @@ inline void writeSolidPicture(const std::filesystem::path& file, QColor colour)
     QImage picture(287, 287, QImage::Format_RGB32);
     picture.fill(colour);
     QVERIFY(picture.save(QString::fromStdString(file.string()), "BMP"));
+}
+
+// Palette "Mine", a copy of Basic with a red and a blue terrain picture, whose terrain graphics 1, 2,
+// ... are drawn from the files named in `terrain`; `tables` are its tables as written.
+inline void writeRedBluePalette(const ProgramFolder& folder, const std::vector<std::string>& terrain,
+                                PaletteTables& tables)
+{
+    const auto palettes = folder.path() / "Palettes";
+    QVERIFY(copyPalette(palettes, "Basic", "Mine").ok());
+    writeSolidPicture(palettes / "Mine" / "Terrain" / "red.bmp", QColor(200, 0, 0));
+    writeSolidPicture(palettes / "Mine" / "Terrain" / "blue.bmp", QColor(0, 0, 200));
+    MapModel map;
+    PaletteReadOptions options;
+    options.IndexOnly = true;
+    QCOMPARE(readPalette(palettes, "Mine", tables, map, options), PaletteReadStatus::Ok);
+    for (std::size_t i = 0; i < terrain.size(); ++i)
+        tables.PaletteGraphics[0][i + 1].FileName = terrain[i];
+    QCOMPARE(writePalette(palettes, "Mine", tables), std::string());
 }
 
 // A Basic map file with a title, credits, a description and a small stored picture.

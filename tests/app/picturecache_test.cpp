@@ -65,17 +65,9 @@ void DesignerPictureCacheTest::aSavedPaletteChangeDrawsTheNewPictureNotTheCached
     TempFolder cacheHome;
     const CacheHome cache(cacheHome.path());
     const fs::path mine = folder.path() / "Palettes" / "Mine";
-    QVERIFY(copyPalette(folder.path() / "Palettes", "Basic", "Mine").ok());
-    writeSolidPicture(mine / "Terrain" / "red.bmp", QColor(200, 0, 0));
-    writeSolidPicture(mine / "Terrain" / "blue.bmp", QColor(0, 0, 200));
     {
         PaletteTables tables;
-        MapModel map;
-        PaletteReadOptions options;
-        options.IndexOnly = true;
-        QCOMPARE(readPalette(folder.path() / "Palettes", "Mine", tables, map, options), PaletteReadStatus::Ok);
-        tables.PaletteGraphics[0][1].FileName = "red.bmp";
-        QCOMPARE(writePalette(folder.path() / "Palettes", "Mine", tables), std::string());
+        writeRedBluePalette(folder, {"red.bmp"}, tables);
     }
     folder.writeSettings(std::string(QuietSettings) + "[MapProperties]\nStartupPalette=Mine\n");
     const fs::path cacheFile = cacheFileOf(cacheHome / "korvane-map", mine);

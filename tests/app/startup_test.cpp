@@ -262,20 +262,10 @@ void StartUpTest::theMapIsDrawnAtItsSizeBeforeThePicturesOffScreenAreDecoded()
 {
     // A palette of two terrain pictures, a map that shows one of them.
     ProgramFolder folder;
-    const auto mine = folder.path() / "Palettes" / "Mine";
-    QVERIFY(copyPalette(folder.path() / "Palettes", "Basic", "Mine").ok());
-    writeSolidPicture(mine / "Terrain" / "red.bmp", QColor(200, 0, 0));
-    writeSolidPicture(mine / "Terrain" / "blue.bmp", QColor(0, 0, 200));
     PaletteTables tables;
-    MapModel map;
-    PaletteReadOptions options;
-    options.IndexOnly = true;
-    QCOMPARE(readPalette(folder.path() / "Palettes", "Mine", tables, map, options), PaletteReadStatus::Ok);
-    tables.PaletteGraphics[0][1].FileName = "red.bmp";
-    tables.PaletteGraphics[0][2].FileName = "blue.bmp";
-    QCOMPARE(writePalette(folder.path() / "Palettes", "Mine", tables), std::string());
+    writeRedBluePalette(folder, {"red.bmp", "blue.bmp"}, tables);
     folder.writeSettings(QuietSettings);
-    map = makeMap(tables);
+    MapModel map = makeMap(tables);
     map.Grid(3, 4).Terrain = 1;
     const auto file = folder.maps() / "hill.vrx";
     QCOMPARE(writeMap(file, map, tables, {}), std::string());
