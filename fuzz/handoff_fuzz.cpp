@@ -2,7 +2,7 @@
 // must never read beyond what arrived, never take more than the longest path, and a complete
 // message must be exactly what the sender encodes.
 
-#include "app/handoffmessage.h"
+#include "app/shell/handoffmessage.h"
 
 #include <cstdint>
 #include <string_view>

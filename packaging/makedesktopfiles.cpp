@@ -4,8 +4,8 @@
 // About window shows.
 //     makedesktopfiles OUTPUT_FOLDER
 
-#include "app/appicon.h"
-#include "app/fileassociation.h"
+#include "app/common/appicon.h"
+#include "app/shell/fileassociation.h"
 #include "model/programinfo.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // tavelin: the designer. Builds the application and the main window and hands over the command line.
 
-#include "app/mainwindow.h"
-#include "app/terminationrequests.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/terminationrequests.h"
 #include "model/programinfo.h"
 #include "model/terminationsignals.h"
 

@@ -4,12 +4,12 @@
 #include "app/dialogcontrols.h"
 #include "app/testrunner.h"
 
-#include "app/addoncommands.h"
-#include "app/addondialog.h"
-#include "app/addonpanel.h"
-#include "app/graphicbox.h"
-#include "app/mainmenu.h"
-#include "app/toolpanel.h"
+#include "app/commands/addoncommands.h"
+#include "app/dialogs/addondialog.h"
+#include "app/view/addonpanel.h"
+#include "app/view/graphicbox.h"
+#include "app/shell/mainmenu.h"
+#include "app/view/toolpanel.h"
 #include "model/mapfile.h"
 
 #include <QAbstractButton>

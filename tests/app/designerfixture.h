@@ -3,10 +3,10 @@
 // A designer started on a temporary program folder with small standard palettes, with a scripted
 // answerer in place of the message boxes, input boxes, the save dialog and the modal dialogs.
 
-#include "app/designerstate.h"
-#include "app/mainwindow.h"
-#include "app/mapview.h"
-#include "app/prompts.h"
+#include "app/common/designerstate.h"
+#include "app/shell/mainwindow.h"
+#include "app/view/mapview.h"
+#include "app/common/prompts.h"
 #include "editing/editsession.h"
 #include "editing/geometry.h"
 #include "model/mapfile.h"

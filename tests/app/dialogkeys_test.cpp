@@ -5,9 +5,9 @@
 #include "app/designerfixture.h"
 #include "app/testrunner.h"
 
-#include "app/helpcommands.h"
-#include "app/mainmenu.h"
-#include "app/tipofdaydialog.h"
+#include "app/commands/helpcommands.h"
+#include "app/shell/mainmenu.h"
+#include "app/dialogs/tipofdaydialog.h"
 
 #include <QAction>
 #include <QPushButton>

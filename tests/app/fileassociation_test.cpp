@@ -2,7 +2,7 @@
 
 #include "app/testrunner.h"
 
-#include "app/fileassociation.h"
+#include "app/shell/fileassociation.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,11 +4,11 @@
 #include "app/designerfixture.h"
 #include "app/testrunner.h"
 
-#include "app/filecommands.h"
-#include "app/mainmenu.h"
-#include "app/mapfolderpane.h"
-#include "app/openmapdialog.h"
-#include "app/recentfiles.h"
+#include "app/commands/filecommands.h"
+#include "app/shell/mainmenu.h"
+#include "app/dialogs/mapfolderpane.h"
+#include "app/dialogs/openmapdialog.h"
+#include "app/common/recentfiles.h"
 #include "model/mapfile.h"
 
 #include <QAction>

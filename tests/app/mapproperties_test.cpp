@@ -4,10 +4,10 @@
 #include "app/dialogcontrols.h"
 #include "app/testrunner.h"
 
-#include "app/mainmenu.h"
-#include "app/mappropertiesdialog.h"
-#include "app/previewwindow.h"
-#include "app/qtconvert.h"
+#include "app/shell/mainmenu.h"
+#include "app/dialogs/mappropertiesdialog.h"
+#include "app/dialogs/previewwindow.h"
+#include "app/common/qtconvert.h"
 #include "model/mapfile.h"
 #include "model/settings.h"
 

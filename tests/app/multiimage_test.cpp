@@ -5,10 +5,10 @@
 #include "app/dialogcontrols.h"
 #include "app/testrunner.h"
 
-#include "app/imagecommands.h"
-#include "app/mapfolderpane.h"
-#include "app/multiimagedialog.h"
-#include "app/qtconvert.h"
+#include "app/commands/imagecommands.h"
+#include "app/dialogs/mapfolderpane.h"
+#include "app/dialogs/multiimagedialog.h"
+#include "app/common/qtconvert.h"
 #include "model/mapfile.h"
 #include "output/imageexport.h"
 

@@ -4,7 +4,7 @@
 #include "app/designerfixture.h"
 #include "app/testrunner.h"
 
-#include "app/openmapdialog.h"
+#include "app/dialogs/openmapdialog.h"
 
 #include <QFileSystemModel>
 #include <QLabel>

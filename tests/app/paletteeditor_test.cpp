@@ -7,10 +7,10 @@
 #include "app/dialogcontrols.h"
 #include "app/testrunner.h"
 
-#include "app/choosepalettedialog.h"
-#include "app/paletteeditorwindow.h"
-#include "app/paletteitemfields.h"
-#include "app/palettepreview.h"
+#include "app/dialogs/choosepalettedialog.h"
+#include "app/paletteeditor/paletteeditorwindow.h"
+#include "app/paletteeditor/paletteitemfields.h"
+#include "app/paletteeditor/palettepreview.h"
 #include "model/inifile.h"
 #include "palette/palettefolders.h"
 

@@ -5,7 +5,7 @@
 #include "app/designerfixture.h"
 #include "app/testrunner.h"
 
-#include "app/paletteeditorwindow.h"
+#include "app/paletteeditor/paletteeditorwindow.h"
 #include "palette/palettefolders.h"
 #include "support/paintedcache.h"
 

@@ -4,9 +4,9 @@
 #include "app/dialogcontrols.h"
 #include "app/testrunner.h"
 
-#include "app/mainmenu.h"
-#include "app/printcommands.h"
-#include "app/printdialog.h"
+#include "app/shell/mainmenu.h"
+#include "app/commands/printcommands.h"
+#include "app/dialogs/printdialog.h"
 #include "output/printing.h"
 #include "support/pdffacts.h"
 

@@ -5,9 +5,9 @@
 #include "app/dialogcontrols.h"
 #include "app/testrunner.h"
 
-#include "app/imagecommands.h"
-#include "app/qtconvert.h"
-#include "app/saveimagedialog.h"
+#include "app/commands/imagecommands.h"
+#include "app/common/qtconvert.h"
+#include "app/dialogs/saveimagedialog.h"
 #include "model/settings.h"
 #include "output/imageexport.h"
 

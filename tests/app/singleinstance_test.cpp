@@ -3,7 +3,7 @@
 #include "app/designerfixture.h"
 #include "app/testrunner.h"
 
-#include "app/singleinstance.h"
+#include "app/shell/singleinstance.h"
 #include "model/mapfile.h"
 
 #include <QLocalSocket>

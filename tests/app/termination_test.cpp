@@ -3,7 +3,7 @@
 #include "app/designerfixture.h"
 #include "app/testrunner.h"
 
-#include "app/terminationrequests.h"
+#include "app/shell/terminationrequests.h"
 #include "model/terminationsignals.h"
 
 #include <pthread.h>

@@ -5,9 +5,9 @@
 #include "app/designerfixture.h"
 #include "app/testrunner.h"
 
-#include "app/mainmenu.h"
-#include "app/mapview.h"
-#include "app/toolpanel.h"
+#include "app/shell/mainmenu.h"
+#include "app/view/mapview.h"
+#include "app/view/toolpanel.h"
 
 #include <QAction>
 #include <QPushButton>

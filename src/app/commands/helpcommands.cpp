@@ -1,0 +1,129 @@
+#include "app/commands/helpcommands.h"
+
+#include "app/dialogs/aboutdialog.h"
+#include "app/common/designershell.h"
+#include "app/common/designerstate.h"
+#include "app/common/prompts.h"
+#include "app/common/qtconvert.h"
+#include "app/dialogs/tipofdaydialog.h"
+#include "editing/editsession.h"
+#include "model/numbers.h"
+
+#include <QRegularExpression>
+
+namespace tavelin {
+
+QUrl webSiteUrl(const HelpLinks& links, const std::string& page)
+{
+    const QString site = qs(trimmed(links.webSite));
+    if (site.isEmpty())
+        return {};
+    QUrl url(site, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty())
+        return {};
+    if (!page.empty()) {
+        QString path = url.path();
+        if (!path.endsWith('/'))
+            path = path.left(path.lastIndexOf('/') + 1);  // the page lies beside the home page
+        if (path.isEmpty())
+            path = "/";
+        url.setPath(path + qs(page));
+        url.setQuery(QString());
+        url.setFragment(QString());
+    }
+    return url;
+}
+
+QUrl supportMailUrl(const HelpLinks& links)
+{
+    const QString address = qs(trimmed(links.supportEmail));
+    // One plain address: no second recipient, header or body can ride along.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}$"));
+    if (!plain.match(address).hasMatch())
+        return {};
+    return QUrl("mailto:" + address);
+}
+
+void HelpCommands::open(const QUrl& url)
+{
+    m_shell.session().mapFocusLost();
+    if (url.isValid() && !url.isEmpty())
+        m_shell.prompts().openUrl(url);
+}
+
+TipOfDayDialog* HelpCommands::tipsWindow() const
+{
+    return m_tips.data();
+}
+
+void HelpCommands::tipOfDay()
+{
+    m_shell.state().ShowTips = true;
+    m_shell.updateTipsItem();
+    showTips();
+}
+
+void HelpCommands::showTips()
+{
+    if (m_tips && m_tips->isVisible()) {
+        m_tips->raise();
+        m_tips->activateWindow();
+        return;
+    }
+    DesignerState& state = m_shell.state();
+    auto* tips = new TipOfDayDialog(state.folders.app, state.ShowTips, m_shell.dialogParent());
+    tips->setAttribute(Qt::WA_DeleteOnClose);
+    m_tips = tips;
+    QObject::connect(tips, &TipOfDayDialog::tipsClosed, tips, [this](bool showTips, int tipNumber) {
+        m_tips.clear();  // the window is on its way out
+        DesignerState& s = m_shell.state();
+        s.ShowTips = showTips;
+        m_shell.updateTipsItem();
+        const std::vector<IniEntry> entries{{"Main", "TipOfDay", showTips ? "1" : "0"},
+                                            {"Main", "TipOfDayNum", std::to_string(tipNumber)}};
+        if (const std::string error = s.ini().writeTexts(entries); !error.empty())
+            m_shell.prompts().showMessage(MessageIcon::Warning, "Settings Not Saved",
+                                          "The tip settings could not be stored." + std::string(TwoLineBreaks) + error);
+    });
+    tips->show();
+    // At start-up the main window was activated just before: the tips come to the front with the
+    // keyboard, so that Escape and Enter close them.
+    tips->raise();
+    tips->activateWindow();
+}
+
+void HelpCommands::usersGuide()
+{
+    open(QUrl::fromLocalFile(pathText(m_shell.state().folders.app / UsersGuideFile)));
+}
+
+void HelpCommands::webSite()
+{
+    open(webSiteUrl(m_shell.state().help));
+}
+
+void HelpCommands::checkUpdates()
+{
+    open(webSiteUrl(m_shell.state().help, "ProgramUpdates.htm"));
+}
+
+void HelpCommands::graphicsSite()
+{
+    open(webSiteUrl(m_shell.state().help, "Vamor_Graphics.htm"));
+}
+
+void HelpCommands::email()
+{
+    open(supportMailUrl(m_shell.state().help));
+}
+
+void HelpCommands::about()
+{
+    m_shell.session().mapFocusLost();
+    const QUrl site = webSiteUrl(m_shell.state().help);
+    AboutDialog dialog(false, site.toString(), m_shell.prompts(), m_shell.dialogParent());
+    m_shell.prompts().exec(dialog);
+}
+
+}  // namespace tavelin

@@ -1,0 +1,212 @@
+#include "app/commands/printcommands.h"
+
+#include "app/common/designershell.h"
+#include "app/common/designerstate.h"
+#include "app/dialogs/printdialog.h"
+#include "app/common/prompts.h"
+#include "editing/editsession.h"
+#include "model/numbers.h"
+#include "model/programinfo.h"
+
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <filesystem>
+
+namespace tavelin {
+
+namespace {
+
+// The hourglass while the map renders and prints.
+class WaitPointer {
+public:
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+};
+
+QPageLayout::Orientation qtOrientation(PrintOrientation orientation)
+{
+    return orientation == PrintOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+}  // namespace
+
+PrintCommands::PrintCommands(DesignerShell& shell) : m_shell(shell) {}
+
+PrintCommands::~PrintCommands() = default;
+
+QStringList PrintCommands::printerNames()
+{
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    names << PdfPrinterName;
+    return names;
+}
+
+QString PrintCommands::currentPrinterOf(const std::string& stored)
+{
+    const QStringList names = printerNames();
+    const QString name = QString::fromStdString(stored);
+    if (!name.isEmpty() && names.contains(name))
+        return name;
+    const QString system = QPrinterInfo::defaultPrinterName();
+    return !system.isEmpty() && names.contains(system) ? system : QString(PdfPrinterName);
+}
+
+QPrinter& PrintCommands::printerNamed(const QString& name)
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const QPageLayout::Orientation orientation = m_printer->pageLayout().orientation();
+    if (name == PdfPrinterName) {
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setPageLayout(pdfPageLayout(m_pdfPaper, orientation == QPageLayout::Landscape
+                                                               ? PrintOrientation::Landscape
+                                                               : PrintOrientation::Portrait));
+    } else {
+        m_printer->setOutputFormat(QPrinter::NativeFormat);
+        m_printer->setPrinterName(name);
+    }
+    return *m_printer;
+}
+
+PrinterAccess PrintCommands::printerAccess()
+{
+    PrinterAccess access;
+    access.names = printerNames();
+    access.pageLayout = [this](const QString& name, PrintOrientation orientation) {
+        QPrinter& printer = printerNamed(name);
+        printer.setPageOrientation(qtOrientation(orientation));
+        return printer.pageLayout();
+    };
+    access.properties = [this](const QString& name) {
+        QPrinter& printer = printerNamed(name);
+        if (!printer.isValid())
+            return false;
+        QPageSetupDialog setup(&printer, m_shell.dialogParent());
+        m_shell.prompts().exec(setup);
+        if (name == PdfPrinterName)
+            m_pdfPaper = printer.pageLayout().pageSize();
+        return true;
+    };
+    access.chosen = [this](const QString& name) {
+        DesignerState& state = m_shell.state();
+        state.settings.Printing.CurrentPrinter = name.toStdString();
+        const std::string error = state.ini().writeText("Printing", "CurrentPrinter", name.toStdString());
+        if (!error.empty())
+            m_shell.prompts().showMessage(MessageIcon::Warning, "Settings Not Saved",
+                                          "The printer choice could not be stored." + std::string(TwoLineBreaks) +
+                                              error);
+    };
+    access.preview = [this](const PrintLayout& layout) {
+        QPrinter& printer = printerNamed(QString::fromStdString(layout.currentPrinter));
+        // The preview lays its pages out before it paints them.
+        printer.setPageOrientation(layout.printMapSheets ? qtOrientation(layout.orientation) : QPageLayout::Portrait);
+        QPrintPreviewDialog preview(&printer, m_shell.dialogParent());
+        preview.setWindowTitle("Print Preview");
+        // The preview shows every page in one orientation: the map sheets, or the portrait
+        // information sheet when no map sheets are chosen.
+        PrintLayout shown = layout;
+        if (shown.printMapSheets)
+            shown.printInfoSheet = false;
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, shown](QPrinter* device) {
+            LargeRenderer renderer(m_shell.state().map, m_shell.state().palette, m_shell.state().graphics);
+            printMap(*device, renderer, jobFor(shown));
+        });
+        m_shell.prompts().exec(preview);
+    };
+    return access;
+}
+
+PrintJob PrintCommands::jobFor(const PrintLayout& layout)
+{
+    const DesignerState& state = m_shell.state();
+    PrintJob job;
+    job.layout = layout;
+    job.render.markers = state.markers;
+    job.render.BaseElevNum = state.BaseElevNum;
+    job.render.creditLine = printedCreditLine(state.help.webSite);
+    job.infoSheet = mapInformationSheet(state.map, state.palette, state.graphics, state.CurrentMapPath);
+    return job;
+}
+
+void PrintCommands::print()
+{
+    m_shell.session().mapFocusLost();
+    DesignerState& state = m_shell.state();
+    if (!m_layout)
+        m_layout = printLayoutFromSettings(state.settings.Printing);
+    m_layout->currentPrinter = currentPrinterOf(state.settings.Printing.CurrentPrinter).toStdString();
+    m_layout->confirmed = false;
+
+    PrintDialog dialog(*m_layout, printerAccess(), m_shell.mapPicture(), m_shell.prompts(), m_shell.dialogParent());
+    const int result = m_shell.prompts().exec(dialog);
+    if (result != QDialog::Accepted || !dialog.layout().confirmed)
+        return;
+    m_layout = dialog.layout();
+    if (const std::string error = writePrintingSettings(state.ini(), *m_layout); !error.empty())
+        m_shell.prompts().showMessage(MessageIcon::Warning, "Settings Not Saved",
+                                      "The print settings could not be stored." + std::string(TwoLineBreaks) + error);
+    if (!m_layout->printMapSheets && !m_layout->printInfoSheet)
+        return;
+    // The information sheet's pages leave their usable area as the printable area, until the
+    // dialog reads the printer again.
+    if (const PrintedArea sheet = printJob(*m_layout); sheet.width > 0 && sheet.height > 0) {
+        m_layout->PW = sheet.width;
+        m_layout->PH = sheet.height;
+    }
+}
+
+PrintedArea PrintCommands::printJob(const PrintLayout& layout)
+{
+    DesignerState& state = m_shell.state();
+    const std::string title = trimmed(state.map.Properties.MapTitle).empty()
+                                  ? (state.CurrentMapName.empty() ? std::string(ProgramTitle) : state.CurrentMapName)
+                                  : trimmed(state.map.Properties.MapTitle);
+    const QString printer = QString::fromStdString(layout.currentPrinter);
+    std::filesystem::path pdf;
+    if (printer == PdfPrinterName) {
+        const std::filesystem::path map = state.CurrentMapPath.empty()
+                                              ? state.folders.maps / "Untitled.pdf"
+                                              : std::filesystem::path(state.CurrentMapPath).replace_extension(".pdf");
+        const QString chosen =
+            m_shell.prompts().saveFileName(PdfPrinterName, "PDF files (*.pdf)", QString::fromStdString(map.string()));
+        if (chosen.isEmpty())
+            return {};
+        pdf = chosen.toStdString();
+        if (!pdf.has_extension())
+            pdf += ".pdf";
+    }
+
+    std::string error;
+    PrintedArea sheetArea;
+    {
+        WaitPointer wait;
+        PrintJob job = jobFor(layout);
+        job.infoSheet = mapInformationSheet(state.map, state.palette, state.graphics, state.CurrentMapPath, &sheetArea);
+        job.progress = [this](int done, int total) { m_shell.showProgress("Printing...", done, total); };
+        LargeRenderer renderer(state.map, state.palette, state.graphics);
+        if (!pdf.empty()) {
+            error = printMapToPdf(pdf, pdfPageLayout(m_pdfPaper, layout.orientation), renderer, job, title);
+        } else {
+            QPrinter& device = printerNamed(printer);
+            device.setDocName(QString::fromStdString(title));
+            error = printMap(device, renderer, job);
+            if (error.empty() && device.printerState() == QPrinter::Error)
+                error = "The printer " + layout.currentPrinter + " reported an error.";
+        }
+        m_shell.endProgress();
+    }
+    if (!error.empty()) {
+        m_shell.prompts().showMessage(MessageIcon::Error, "Print Failed",
+                                      "The map could not be printed." + std::string(TwoLineBreaks) + error);
+        return {};
+    }
+    return sheetArea;
+}
+
+}  // namespace tavelin

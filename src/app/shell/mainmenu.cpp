@@ -1,0 +1,114 @@
+#include "app/shell/mainmenu.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace tavelin {
+
+namespace {
+
+QAction* item(QMenu* menu, const char* caption, const QKeySequence& shortcut = {})
+{
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    return action;
+}
+
+QAction* checkItem(QMenu* menu, const char* caption, bool checked)
+{
+    QAction* action = item(menu, caption);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    return action;
+}
+
+}  // namespace
+
+MainMenu buildMainMenu(QMenuBar& bar, QObject&)
+{
+    MainMenu m;
+    m.file = bar.addMenu("&File");
+    m.clearMap = m.file->addMenu("&Clear Map");
+    m.clearItems[0] = item(m.clearMap, "&New Map (Default settings)", QKeySequence(Qt::CTRL | Qt::Key_N));
+    m.clearItems[1] = item(m.clearMap, "&Clear Map (Same settings)", QKeySequence(Qt::CTRL | Qt::Key_C));
+    m.clearItems[2] = item(m.clearMap, "Clear Map (keep &Borders)");
+    m.clearItems[3] = item(m.clearMap, "Clear Map (&InvertBorders)");
+    m.open = item(m.file, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    m.file->addSeparator();
+    m.createRandom = item(m.file, "Create &Random Map...", QKeySequence(Qt::CTRL | Qt::Key_R));
+    m.randomLast = item(m.file, "Random with Last Settings", QKeySequence(Qt::Key_F11));
+    m.lucky = item(m.file, "I'm Feeling Lucky!  ;-)", QKeySequence(Qt::Key_F12));
+    m.file->addSeparator();
+    m.save = item(m.file, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    m.saveAs = item(m.file, "Save &As...", QKeySequence(Qt::CTRL | Qt::Key_A));
+    m.saveImage = item(m.file, "Save Map as &Image...", QKeySequence(Qt::CTRL | Qt::Key_I));
+    m.saveMultiImage = item(m.file, "Save &Multi-Map as Image...", QKeySequence(Qt::CTRL | Qt::Key_M));
+    m.file->addSeparator();
+    m.print = item(m.file, "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P));
+    m.statistics = item(m.file, "Map Statistics...", QKeySequence(Qt::CTRL | Qt::Key_T));
+    m.file->addSeparator();
+    for (QAction*& recent : m.recent) {
+        recent = item(m.file, "");
+        recent->setVisible(false);
+    }
+    m.recentSeparator = m.file->addSeparator();
+    m.recentSeparator->setVisible(false);
+    m.exit = item(m.file, "E&xit");
+
+    m.openTop = bar.addAction("&Open");
+
+    m.edit = bar.addMenu("&Edit");
+    m.undo = item(m.edit, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m.redo = item(m.edit, "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y));
+    m.undo->setEnabled(false);
+    m.redo->setEnabled(false);
+    m.edit->addSeparator();
+    m.transforms[0] = item(m.edit, "&Mirror Map Horizontally");
+    m.transforms[1] = item(m.edit, "&Flip Map Vertically");
+    m.transforms[2] = item(m.edit, "&Rotate Map 180 degrees");
+
+    m.preview = bar.addMenu("&Preview");
+    m.previews[0] = item(m.preview, "Full Map Preview", QKeySequence(Qt::Key_F4));
+    m.previews[1] = item(m.preview, "Upper Left Preview", QKeySequence(Qt::Key_F5));
+    m.previews[2] = item(m.preview, "Upper Right Preview", QKeySequence(Qt::Key_F6));
+    m.previews[3] = item(m.preview, "Lower Left Preview", QKeySequence(Qt::Key_F7));
+    m.previews[4] = item(m.preview, "Lower Right Preview", QKeySequence(Qt::Key_F8));
+
+    m.background = bar.addMenu("&Background");
+    m.useGraphicBackground = item(m.background, "Use &Graphic Background...");
+    m.noMapBackground = item(m.background, "&No Map Background");
+    m.background->menuAction()->setVisible(false);
+
+    m.view = bar.addMenu("&View Options");
+    m.zoom = item(m.view, "Zoom...", QKeySequence(Qt::Key_F9));
+    m.view->addSeparator();
+    m.autoRefresh = checkItem(m.view, "&Auto-Refresh", true);
+    m.refreshDelay = item(m.view, "Auto-Refresh &Delay...");
+    m.localRefresh = checkItem(m.view, "&Local Refresh", false);
+    m.view->addSeparator();
+    m.showBackground = checkItem(m.view, "Show &Background", true);
+    m.showHexes = checkItem(m.view, "Show &Hexes", true);
+    m.showLevels = checkItem(m.view, "Show &Elevation Level Graphics", true);
+
+    m.mapOptions = bar.addMenu("&Map Options");
+    m.mapProperties = item(m.mapOptions, "&Map Properties...");
+    m.changePalette = item(m.mapOptions, "Change Map &Palette...");
+    m.paletteManagement = item(m.mapOptions, "Palette Management...");
+
+    m.help = bar.addMenu("&Help");
+    m.tipOfDay = checkItem(m.help, "&Tip of the Day", true);
+    m.usersGuide = item(m.help, "&User's Guide, PDF format", QKeySequence(Qt::Key_F1));
+    m.help->addSeparator();
+    m.webSite = item(m.help, "Go to the Korvane Web Site");
+    m.checkUpdates = item(m.help, "Check for Program Updates");
+    m.graphicsSite = item(m.help, "Go to the Vamor Graphics Web Page");
+    m.email = item(m.help, "E-mail Tech Support");
+    m.help->addSeparator();
+    m.about = item(m.help, "&About Korvane Map");
+    return m;
+}
+
+}  // namespace tavelin
