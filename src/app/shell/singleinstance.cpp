@@ -2,6 +2,7 @@
 
 #include "app/shell/handoffmessage.h"
 #include "app/common/qtconvert.h"
+#include "model/privatefolder.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavelin {
@@ -22,22 +22,13 @@ namespace {
 
 constexpr int ConnectionTimeoutMs = 5000;
 
-// A folder only this user can reach: exists as a real folder (not a link), owned by the user, with
-// no rights for anyone else.
-bool isPrivateFolder(const QByteArray& folder)
-{
-    struct stat status {};
-    return ::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
-           (status.st_mode & 077) == 0;
-}
-
 }  // namespace
 
 QString privateRuntimeFolder()
 {
     // XDG_RUNTIME_DIR is private to the user when the session sets it up.
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+    if (!runtime.isEmpty() && isPrivateFolder(runtime.toStdString()))
         return QString::fromLocal8Bit(runtime);
     // Otherwise a folder of our own in the user's cache folder, where no other user can create
     // anything first; it is made private if it is not, and refused if it is not ours.
@@ -49,12 +40,7 @@ QString privateRuntimeFolder()
         cache = home + "/.cache";
     }
     const QByteArray folder = cache + "/korvane-map";
-    std::error_code ec;
-    std::filesystem::create_directories(folder.toStdString(), ec);
-    struct stat status {};
-    if (::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid())
-        ::chmod(folder.constData(), 0700);
-    return isPrivateFolder(folder) ? QString::fromLocal8Bit(folder) : QString();
+    return makePrivateFolder(folder.toStdString()).empty() ? QString::fromLocal8Bit(folder) : QString();
 }
 
 namespace {
