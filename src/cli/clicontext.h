@@ -38,6 +38,7 @@ struct CliContext {
     // --force: a damaged map file is used as far as it could be read instead of stopping the command.
     bool force = false;
     bool pictureCache = true;  // false with --no-cache
+    bool pictureCacheProblemShown = false;  // a cache folder not private to the user was reported
 
     // Resolves the program folder (--home, $TAVELIN_HOME, ...) and reads the two standard
     // palettes' index files as the designer's start-up does. False (with the messages shown) when

@@ -28,6 +28,10 @@ int openMapForCli(CliContext& context, const fs::path& file, MapReadResult& resu
     result = readMap(file, context.map, context.palette, read);
     if (result.status != MapReadStatus::Ok)
         return ExitFile;
+    // A map whose palette is missing is drawn with another one: said, but no failure.
+    if (!result.paletteName.empty() && !isPaletteInstalled(context.palettesFolder, result.paletteName))
+        std::cerr << "tavelin-cli: " << missingPaletteNotice(result.paletteName, context.palette.CurrentPalette)
+                  << "\n";
     if (result.damaged && !context.force) {
         std::cerr << "tavelin-cli: nothing was done; --force goes on with what could be read\n";
         return ExitFile;

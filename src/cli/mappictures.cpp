@@ -8,12 +8,21 @@
 #include "palette/picturecache.h"
 #include "render/largerenderer.h"
 
+#include <iostream>
+
 namespace tavelin {
 
-void usePictureCache(const CliContext& context, GraphicsStore& store)
+void usePictureCache(CliContext& context, GraphicsStore& store)
 {
-    if (context.pictureCache && pictureCacheSetting(context.appFolder))
-        store.setPictureCacheFolder(pictureCacheFolder());
+    if (!context.pictureCache || !pictureCacheSetting(context.appFolder))
+        return;
+    // A cache folder that is not private to the user is not used: said once, the command goes on.
+    std::string problem;
+    store.setPictureCacheFolder(usablePictureCacheFolder(problem));
+    if (!problem.empty() && !context.pictureCacheProblemShown) {
+        std::cerr << "tavelin-cli: " << problem << "\n";
+        context.pictureCacheProblemShown = true;
+    }
 }
 
 void loadMapPictures(CliContext& context, GraphicsStore& store)

@@ -12,7 +12,7 @@ class GraphicsStore;
 struct LargeMapOptions;
 
 // Lets the store use the decoded-picture cache unless --no-cache or the setting turns it off.
-void usePictureCache(const CliContext& context, GraphicsStore& store);
+void usePictureCache(CliContext& context, GraphicsStore& store);
 
 // Loads into the store every picture the context's map draws: the pictures of its palette and the
 // palettes it builds on, the map's add-on pictures and its background. The map and the palette

@@ -116,11 +116,15 @@ std::string checkPalettePicture(const PalettePicture& picture, QImage& image)
         return "no file name";
     if (picture.file.empty())
         return "missing";
-    const PictureReadResult read = readPicture(picture.file);
+    const PictureReadResult read = readPicture(picture.file, MaxPalettePictureSide);
     if (read.status == PictureReadStatus::Missing)
         return "missing";
     if (read.status == PictureReadStatus::Undecodable)
         return "cannot be decoded";
+    if (read.status == PictureReadStatus::TooLarge)
+        return "declares " + std::to_string(read.declared.width()) + " x " + std::to_string(read.declared.height()) +
+               " pixels, more than " + std::to_string(MaxPalettePictureSide) + " x " +
+               std::to_string(MaxPalettePictureSide) + ": not decoded";
     image = read.image;
     if (image.width() != HexPictureSize || image.height() != HexPictureSize)
         return "is " + std::to_string(image.width()) + " x " + std::to_string(image.height()) + ", not 287 x 287";

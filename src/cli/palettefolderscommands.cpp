@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "palette/palettefolders.h"
+#include "palette/paletteindex.h"
 #include "palette/paletteprune.h"
 
 #include <iostream>
@@ -24,17 +25,30 @@ int exitStatusOf(int error)
     case PaletteFolderError::BadName:
     case PaletteFolderError::AlreadyExists:
     case PaletteFolderError::OutsideLink:
+    case PaletteFolderError::StandardLink:
         return ExitUsage;
     default:
         return ExitFile;
     }
 }
 
-int report(int error, const std::string& message)
+int report(const PaletteFolderResult& result)
 {
-    if (error != PaletteFolderError::None)
-        std::cerr << "tavelin-cli: " << message << "\n";
-    return exitStatusOf(error);
+    if (!result.ok())
+        std::cerr << "tavelin-cli: " << result.message << "\n";
+    else if (!result.notice.empty())
+        std::cerr << "tavelin-cli: " << result.notice << "\n";
+    return exitStatusOf(result.error);
+}
+
+// A name no palette can have (a path, control characters, not UTF-8) is refused before anything is
+// looked up, with the message the palette reader gives.
+bool refusedName(const std::string& name)
+{
+    if (isPaletteFolderName(name))
+        return false;
+    std::cerr << "Palette Name Refused: " << refusedPaletteNameMessage(name) << "\n";
+    return true;
 }
 
 int refuseStandard(const std::string& name, const char* what)
@@ -52,11 +66,12 @@ int runPaletteCopy(CliContext& context, const std::vector<std::string>& args)
         return usageError("palette copy needs NAME and NEWNAME");
     const std::string& from = args[0];
     const std::string& to = args[1];
+    if (refusedName(from) || refusedName(to))
+        return ExitUsage;
     // A copy named like a standard palette would stand in for it.
     if (isStandardPaletteName(to))
         return refuseStandard(to, "cannot be replaced");
-    const PaletteFolderResult result = copyPalette(context.palettesFolder, from, to);
-    return report(result.error, result.message);
+    return report(copyPalette(context.palettesFolder, from, to));
 }
 
 int runPaletteDelete(CliContext& context, const std::vector<std::string>& args)
@@ -64,10 +79,11 @@ int runPaletteDelete(CliContext& context, const std::vector<std::string>& args)
     if (args.size() != 1)
         return usageError("palette delete needs one palette NAME");
     const std::string& name = args[0];
+    if (refusedName(name))
+        return ExitUsage;
     if (isStandardPaletteName(name))
         return refuseStandard(name, "cannot be deleted");
-    const PaletteFolderResult result = deletePalette(context.palettesFolder, name);
-    return report(result.error, result.message);
+    return report(deletePalette(context.palettesFolder, name));
 }
 
 int runPalettePrune(CliContext& context, const std::vector<std::string>& args)
@@ -76,10 +92,12 @@ int runPalettePrune(CliContext& context, const std::vector<std::string>& args)
     if (args.size() != 1 && !dryRun)
         return usageError("palette prune needs one palette NAME, and --dry-run or nothing after it");
     const std::string& name = args[0];
+    if (refusedName(name))
+        return ExitUsage;
     const UnusedGraphicsReport result = removeUnusedGraphics(context.palettesFolder, name, nullptr, dryRun);
     for (const std::string& file : result.removed)
         std::cout << (dryRun ? "would remove " : "removed ") << file << "\n";
-    return report(result.error, result.message);
+    return report({result.error, result.message, {}});
 }
 
 }  // namespace tavelin

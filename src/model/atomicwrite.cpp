@@ -168,20 +168,18 @@ bool isTemporaryName(std::string_view name)
     return true;
 }
 
-void removeStaleTemporaries(const fs::path& folder)
+namespace {
+
+void removeStaleTemporariesIn(int folder)
 {
-    const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.get() < 0)
-        return;
-    DIR* listing = ::fdopendir(::dup(folderFd.get()));
+    DIR* listing = ::fdopendir(::dup(folder));
     if (!listing)
         return;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
         if (!isTemporaryName(name))
             continue;
-        const FileDescriptor fd(
-            ::openat(folderFd.get(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const FileDescriptor fd(::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
         if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
             opened.st_uid != ::geteuid())
@@ -191,11 +189,90 @@ void removeStaleTemporaries(const fs::path& folder)
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         struct stat named {};
-        if (::fstatat(folderFd.get(), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
-            ::unlinkat(folderFd.get(), entry->d_name, 0);
+        if (::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
+            named.st_dev == opened.st_dev)
+            ::unlinkat(folder, entry->d_name, 0);
     }
     ::closedir(listing);
+}
+
+// Writes the parts to a new file of the folder and renames it to `name`. `createMode` is the new
+// file's mode (before the umask), `keepModeOf` the file it replaces when its mode is kept; errors
+// name `shown`.
+std::string writeInFolder(int folder, const std::string& name, std::span<const std::span<const std::uint8_t>> parts,
+                          mode_t createMode, const struct stat* keepModeOf, const fs::path& shown)
+{
+    removeStaleTemporariesIn(folder);
+
+    std::minstd_rand random(std::random_device{}());
+    std::string hidden;
+    // The unnamed file disappears by itself if the process dies before it is linked.
+    FileDescriptor fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode));
+    const bool unnamed = fd.get() >= 0;
+    if (!unnamed) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            return cannotWrite(shown, systemReason(errno));
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            hidden = temporaryName(name, random);
+            FileDescriptor named(
+                ::openat(folder, hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode));
+            if (named.get() < 0) {
+                if (errno == EEXIST)
+                    continue;
+                return cannotWrite(shown, systemReason(errno));
+            }
+            // A cleaner may have taken the new file for a stale one before it was locked.
+            struct stat status {};
+            if (::flock(named.get(), LOCK_EX) != 0 || ::fstat(named.get(), &status) != 0 || status.st_nlink == 0)
+                continue;
+            fd.reset(named.release());
+            break;
+        }
+        if (fd.get() < 0)
+            return cannotWrite(shown, "no temporary file could be created in its folder.");
+    } else {
+        ::flock(fd.get(), LOCK_EX);
+    }
+
+    const auto fail = [&](int code) {
+        if (!hidden.empty())
+            ::unlinkat(folder, hidden.c_str(), 0);
+        return cannotWrite(shown, systemReason(code));
+    };
+    for (const auto bytes : parts)
+        if (!writeAll(fd.get(), bytes))
+            return fail(errno);
+    // A replaced file keeps its permissions.
+    if (keepModeOf)
+        ::fchmod(fd.get(), keepModeOf->st_mode & 07777);
+    if (::fsync(fd.get()) != 0)
+        return fail(errno);
+    if (unnamed) {
+        for (int attempt = 0; hidden.empty(); ++attempt) {
+            const std::string temporary = temporaryName(name, random);
+            if (linkUnnamed(fd.get(), folder, temporary))
+                hidden = temporary;
+            else if (errno != EEXIST || attempt >= 100)
+                return fail(errno);
+        }
+    }
+    // The rename replaces whatever has the name, a link included, and never writes through it.
+    if (::renameat(folder, hidden.c_str(), folder, name.c_str()) != 0)
+        return fail(errno);
+    hidden.clear();
+    ::fsync(folder);
+    if (!fd.close())
+        return cannotWrite(shown, systemReason(errno));
+    return {};
+}
+
+} // namespace
+
+void removeStaleTemporaries(const fs::path& folder)
+{
+    const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.get() >= 0)
+        removeStaleTemporariesIn(folderFd.get());
 }
 
 std::string writeFileAtomically(const fs::path& file, std::span<const std::uint8_t> bytes)
@@ -214,67 +291,15 @@ std::string writeFileAtomically(const fs::path& file, std::span<const std::span<
     const FileDescriptor folder(::open(to.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
         return cannotWrite(file, systemReason(errno));
-    removeStaleTemporaries(to.folder);
+    return writeInFolder(folder.get(), to.name, parts, 0666, to.exists ? &to.status : nullptr, file);
+}
 
-    std::minstd_rand random(std::random_device{}());
-    std::string hidden;
-    // The unnamed file disappears by itself if the process dies before it is linked.
-    FileDescriptor fd(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    const bool unnamed = fd.get() >= 0;
-    if (!unnamed) {
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
-            return cannotWrite(file, systemReason(errno));
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            hidden = temporaryName(to.name, random);
-            FileDescriptor named(
-                ::openat(folder.get(), hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-            if (named.get() < 0) {
-                if (errno == EEXIST)
-                    continue;
-                return cannotWrite(file, systemReason(errno));
-            }
-            // A cleaner may have taken the new file for a stale one before it was locked.
-            struct stat status {};
-            if (::flock(named.get(), LOCK_EX) != 0 || ::fstat(named.get(), &status) != 0 || status.st_nlink == 0)
-                continue;
-            fd.reset(named.release());
-            break;
-        }
-        if (fd.get() < 0)
-            return cannotWrite(file, "no temporary file could be created in its folder.");
-    } else {
-        ::flock(fd.get(), LOCK_EX);
-    }
-
-    const auto fail = [&](int code) {
-        if (!hidden.empty())
-            ::unlinkat(folder.get(), hidden.c_str(), 0);
-        return cannotWrite(file, systemReason(code));
-    };
-    for (const auto bytes : parts)
-        if (!writeAll(fd.get(), bytes))
-            return fail(errno);
-    // A replaced file keeps its permissions.
-    if (to.exists)
-        ::fchmod(fd.get(), to.status.st_mode & 07777);
-    if (::fsync(fd.get()) != 0)
-        return fail(errno);
-    if (unnamed) {
-        for (int attempt = 0; hidden.empty(); ++attempt) {
-            const std::string name = temporaryName(to.name, random);
-            if (linkUnnamed(fd.get(), folder.get(), name))
-                hidden = name;
-            else if (errno != EEXIST || attempt >= 100)
-                return fail(errno);
-        }
-    }
-    if (::renameat(folder.get(), hidden.c_str(), folder.get(), to.name.c_str()) != 0)
-        return fail(errno);
-    hidden.clear();
-    ::fsync(folder.get());
-    if (!fd.close())
-        return cannotWrite(file, systemReason(errno));
-    return {};
+std::string replaceFileInFolder(int folder, const std::string& name,
+                                std::span<const std::span<const std::uint8_t>> parts, const fs::path& shown)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return cannotWrite(shown, "it is not a plain file name.");
+    return writeInFolder(folder, name, parts, 0600, nullptr, shown);
 }
 
 } // namespace tavelin

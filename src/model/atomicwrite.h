@@ -26,6 +26,14 @@ std::string writeFileAtomically(const std::filesystem::path& file, std::span<con
 std::string writeFileAtomically(const std::filesystem::path& file,
                                 std::span<const std::span<const std::uint8_t>> parts);
 
+// Writes the file `name` of an open folder (a descriptor, as PrivateFolder gives) for a file the
+// program keeps for itself: the same steps, except that nothing already at the name is followed or
+// kept -- a link, a pipe or another user's file there is replaced by the rename -- and the new file
+// is private to the user (0600). Errors name `shown`.
+std::string replaceFileInFolder(int folder, const std::string& name,
+                                std::span<const std::span<const std::uint8_t>> parts,
+                                const std::filesystem::path& shown);
+
 // Removes the hidden temporaries ".NAME.tmpNNNNNN" that writes of this program left in the folder
 // when they were killed. A writer holds its temporary locked until it is renamed, so one still
 // being written is left alone.

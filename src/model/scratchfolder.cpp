@@ -31,9 +31,40 @@ bool ownedByUs(const fs::path& folder)
 
 } // namespace
 
+std::error_code removeFolderTree(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    if (!ec)
+        return ec;
+    // Read-only folders of ours keep their entries: they are opened to us, never through a link.
+    std::error_code walk;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, walk), end;
+         !walk && it != end; it.increment(walk)) {
+        struct stat status {};
+        if (::lstat(it->path().c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid())
+            ::chmod(it->path().c_str(), (status.st_mode & 07777) | S_IRWXU);
+    }
+    struct stat top {};
+    if (::lstat(folder.c_str(), &top) == 0 && S_ISDIR(top.st_mode) && top.st_uid == ::geteuid())
+        ::chmod(folder.c_str(), (top.st_mode & 07777) | S_IRWXU);
+    ec.clear();
+    fs::remove_all(folder, ec);
+    return ec;
+}
+
 ScratchFolder::ScratchFolder(std::string_view prefix)
 {
-    const fs::path parent = temporaryFolder();
+    make(prefix, temporaryFolder());
+}
+
+ScratchFolder::ScratchFolder(std::string_view prefix, const fs::path& parent)
+{
+    make(prefix, parent);
+}
+
+void ScratchFolder::make(std::string_view prefix, const fs::path& parent)
+{
     removeStaleScratchFolders(parent, prefix);
     std::string pattern = (parent / (std::string(prefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
@@ -46,9 +77,8 @@ ScratchFolder::ScratchFolder(std::string_view prefix)
 
 ScratchFolder::~ScratchFolder()
 {
-    std::error_code ec;
     if (!m_path.empty())
-        fs::remove_all(m_path, ec);
+        (void)removeFolderTree(m_path);
     if (m_lock >= 0)
         ::close(m_lock);
 }
@@ -69,10 +99,8 @@ void removeStaleScratchFolders(const fs::path& parent, std::string_view prefix)
             ec.clear();
             continue;
         }
-        if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
-            std::error_code removeError;
-            fs::remove_all(it->path(), removeError);
-        }
+        if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
+            (void)removeFolderTree(it->path());
         ::close(lock);
     }
 }

@@ -147,7 +147,7 @@ void GraphicsStore::refreshMissingPicture()
 {
     m_missing = QImage();
     if (const auto file = findFileNoCase(m_programFolder, MissingGraphicFile)) {
-        PictureReadResult read = readPicture(*file);
+        PictureReadResult read = readPicture(*file, MaxPalettePictureSide);
         if (read.status == PictureReadStatus::Ok)
             m_missing = storePicture(std::move(read.image));
     }

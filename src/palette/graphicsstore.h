@@ -108,6 +108,8 @@ public:
     void decodeInBackground();
     // How many holders still wait for their picture to be decoded.
     int pendingPictures() const;
+    // How many holders have a picture that the decoded-picture cache served.
+    int picturesFromCache() const;
     // The highest holder number of a group (0 when only element 0 exists).
     int lastHolder(int group) const;
 

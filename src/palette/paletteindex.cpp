@@ -6,6 +6,7 @@
 #include "model/mapmodel.h"
 #include "model/numbers.h"
 #include "model/programinfo.h"
+#include "palette/palettefolders.h"
 
 #include <algorithm>
 #include <fstream>
@@ -139,6 +140,20 @@ void readGroup(ByteReader& in, PaletteTables& tables, int group)
     }
 }
 
+// Whether the file holds every count and record after the header, the records of numbers up to
+// `base` of each group excepted (a base palette's). `in` stands after the header text.
+bool hasEveryRecord(ByteReader in, const PaletteTables::GroupArray& base)
+{
+    in.readInteger();  // the total
+    for (int g = 0; g < GroupCountMax; ++g) {
+        const int count = in.readInteger();
+        const int first = std::max(1, base[std::size_t(g)] + 1);
+        if (count >= first)
+            in.skip(std::size_t(count - first + 1) * recordBytesOfGroup(g));
+    }
+    return !in.pastEnd();
+}
+
 struct ReadContext {
     const fs::path& palettesFolder;
     const PaletteReadOptions& options;
@@ -180,7 +195,7 @@ PaletteReadStatus readPaletteIn(ReadContext& context, const std::string& name, P
 
     // A name that would lead out of the palettes folder ("..", "a/b") is refused as it stands, so
     // that nobody goes looking for a file that was never asked for.
-    if (!name.empty() && !isPlainName(name)) {
+    if (!name.empty() && !isPaletteFolderName(name)) {
         context.messages.showMessage(MessageIcon::Information, "Palette Name Refused",
                                      refusedPaletteNameMessage(name) + TwoLineBreaks + "Please check and try again.");
         tables.CurrentPalette.clear();
@@ -210,8 +225,25 @@ PaletteReadStatus readPaletteIn(ReadContext& context, const std::string& name, P
         return PaletteReadStatus::WrongType;
     }
 
-    context.active.push_back(lowerAscii(name));
+    // A file that ends early is found before anything is read from it, the base palette's counts
+    // as they are known (a base not read yet is judged once it has been, below).
     const PaletteTables::GroupArray none{};
+    const auto damaged = [&] {
+        context.messages.showMessage(MessageIcon::Warning, "Damaged Palette File",
+                                     damagedPaletteMessage(pathText, bytes.size()) + TwoLineBreaks +
+                                         "Please check and try again.");
+        return PaletteReadStatus::Damaged;
+    };
+    {
+        const bool onIntermediate = header.find("ADDONIntermed") != std::string::npos;
+        const bool onBasic = !onIntermediate && header.find("ADDON") != std::string::npos;
+        const PaletteTables::GroupArray& base =
+            onIntermediate ? tables.IntermediateCount : onBasic ? tables.BasicCount : none;
+        if ((base != none || (!onIntermediate && !onBasic)) && !hasEveryRecord(in, base))
+            return damaged();
+    }
+
+    context.active.push_back(lowerAscii(name));
     // A palette built on a standard palette whose index file is not a palette cannot be read either:
     // its tables would hold whatever was there. (A missing base is reported and the palette's own
     // records are read.)
@@ -244,6 +276,8 @@ PaletteReadStatus readPaletteIn(ReadContext& context, const std::string& name, P
         return base;
     // The version after the header's fixed part changes nothing.
 
+    if (!hasEveryRecord(in, tables.BaseCount))
+        return damaged();
     tables.PaletteTotal = in.readInteger();
     for (int g = 0; g < GroupCountMax; ++g)
         readGroup(in, tables, g);
@@ -274,11 +308,26 @@ std::string palettesFolderText(const fs::path& palettesFolder)
     return text;
 }
 
+bool isPaletteInstalled(const fs::path& palettesFolder, const std::string& name)
+{
+    return isPaletteFolderName(name) && findPathNoCase(palettesFolder, name + "/" + PaletteIndexFileName);
+}
+
+std::string missingPaletteNotice(const std::string& name, const std::string& drawnWith)
+{
+    return "palette " + printablePaletteName(name) + " is not installed; drawn with " + drawnWith;
+}
+
+std::string damagedPaletteMessage(const std::string& pathText, std::size_t size)
+{
+    return "The palette file " + pathText + " is damaged: it ends after " + std::to_string(size) + " bytes.";
+}
+
 std::string refusedPaletteNameMessage(std::string_view name)
 {
-    return "The palette name \"" + std::string(name) +
+    return "The palette name \"" + printablePaletteName(name) +
            "\" is refused: a palette is a folder directly in the Palettes folder, named without \"/\" or "
-           "\"\\\" and other than \".\" or \"..\".";
+           "\"\\\", control characters or bytes that are not UTF-8, and other than \".\" or \"..\".";
 }
 
 std::string paletteIndexPathText(const fs::path& palettesFolder, std::string_view name)
@@ -326,27 +375,30 @@ Bytes encodePaletteIndex(const PaletteTables& tables)
 
 std::string writePalette(const fs::path& palettesFolder, const std::string& name, const PaletteTables& tables)
 {
-    if (!isPlainName(name))
-        return "\"" + name + "\" is not a palette name";
+    if (!isPaletteFolderName(name))
+        return refusedPaletteNameMessage(name);
 
-    std::error_code ec;
+    // The palette folder is found ignoring case, so that a palette never ends up with two index
+    // files of different spellings. A folder that is a link must lead to a palette of its own: never
+    // out of the palettes folder, never to a standard palette under another name.
     fs::path folder;
-    // The palette folder and its index file are found ignoring case, so that a palette never ends up
-    // with two index files of different spellings.
-    for (fs::directory_iterator it(palettesFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (equalsNoCase(it->path().filename().string(), name) && it->is_directory(typeError)) {
-            if (folder.empty() || it->path().filename() == name)
-                folder = it->path();
-        }
-    }
-    if (folder.empty()) {
+    const PaletteFolderResult found = findPaletteFolder(palettesFolder, name, folder);
+    std::error_code ec;
+    if (found.error == PaletteFolderError::NotFound) {
         folder = palettesFolder / name;
         fs::create_directories(folder, ec);
         if (ec)
             return "cannot create the folder " + folder.string() + ": " + ec.message();
+    } else if (!found.ok()) {
+        return found.message;
     }
     const fs::path file = findFileNoCase(folder, PaletteIndexFileName).value_or(folder / PaletteIndexFileName);
+    // An index file that is a link is written through only while it stays in the palette's folder.
+    if (fs::is_symlink(fs::symlink_status(file, ec))) {
+        const fs::path target = fs::weakly_canonical(file, ec);
+        if (ec || target.parent_path() != fs::weakly_canonical(folder, ec))
+            return "The file " + file.string() + " is a link out of the palette's folder.";
+    }
     const Bytes bytes = encodePaletteIndex(tables);
     return writeFileAtomically(file, bytes);
 }

@@ -42,7 +42,9 @@ struct PaletteReadOptions {
     std::function<void(const std::string& caption)> loadGraphics;
 };
 
-enum class PaletteReadStatus { Ok, Missing, WrongType };
+// Damaged: the index file ends before its last record; the tables are left as they were (unless
+// its base palette changed while it was read).
+enum class PaletteReadStatus { Ok, Missing, WrongType, Damaged };
 
 // Reads palettesFolder/name/Palette.pal into the tables, reading its base palettes first, and
 // re-creates the map's LevelValue and WaterDepth tables from it. The folder and the index file are
@@ -58,6 +60,16 @@ std::string writePalette(const std::filesystem::path& palettesFolder, const std:
 
 // The index file's bytes for the loaded tables, as writePalette writes them.
 Bytes encodePaletteIndex(const PaletteTables& tables);
+
+// Whether the palette `name` is installed: a palette name whose folder holds an index file.
+bool isPaletteInstalled(const std::filesystem::path& palettesFolder, const std::string& name);
+
+// What is said when a map names a palette that is not installed and is drawn with another:
+// "palette NAME is not installed; drawn with OTHER".
+std::string missingPaletteNotice(const std::string& name, const std::string& drawnWith);
+
+// The message of a palette index file that ends early ("Damaged Palette File").
+std::string damagedPaletteMessage(const std::string& pathText, std::size_t size);
 
 // Why a palette name that would lead out of the palettes folder is not looked up ("Palette Name Refused").
 std::string refusedPaletteNameMessage(std::string_view name);

@@ -1,6 +1,7 @@
 #include "palette/picturecache.h"
 
 #include "model/atomicwrite.h"
+#include "model/privatefolder.h"
 #include "model/settings.h"
 
 #include <cctype>
@@ -9,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tavelin {
 
@@ -99,38 +100,78 @@ std::optional<PictureSource> statPictureSource(const fs::path& file, std::string
 
 PictureCacheFile::~PictureCacheFile()
 {
-    if (m_mapping)
-        ::munmap(m_mapping, m_mappedLength);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
+
+namespace {
+
+// Reads exactly into.size() bytes at `offset`; false when the file ends first or cannot be read.
+bool readAt(int fd, std::span<std::uint8_t> into, std::uint64_t offset)
+{
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t n = ::pread(fd, into.data() + done, into.size() - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+// Closes a descriptor unless it was handed on.
+struct Descriptor {
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+}  // namespace
 
 std::shared_ptr<const PictureCacheFile> PictureCacheFile::open(const fs::path& file, const std::string& key,
                                                                const std::vector<PictureSource>& sources)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
+    const PrivateFolder folder(file.parent_path());
+    Descriptor fd{folder.openFile(file.filename().string())};
     struct stat info {};
-    void* mapping = MAP_FAILED;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= off_t(HeaderSize))
-        mapping = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (mapping == MAP_FAILED)
+    if (fd.fd < 0 || ::fstat(fd.fd, &info) != 0 || info.st_size < off_t(HeaderSize))
         return nullptr;
-    const std::span bytes(static_cast<const std::uint8_t*>(mapping), std::size_t(info.st_size));
-    auto parsed = parse(bytes, key, &sources);
-    if (!parsed) {
-        ::munmap(mapping, bytes.size());
+    // The head (header, entry table, names) is read whole and checked; the pixels when served.
+    std::vector<std::uint8_t> head(HeaderSize);
+    if (!readAt(fd.fd, head, 0))
         return nullptr;
-    }
-    auto* owner = const_cast<PictureCacheFile*>(parsed.get());
-    owner->m_mapping = mapping;
-    owner->m_mappedLength = bytes.size();
+    const std::uint64_t pixelArea = get64(head.data() + 32);
+    if (pixelArea < HeaderSize || pixelArea > std::uint64_t(info.st_size) ||
+        pixelArea > HeaderSize + MaxEntries * EntrySize + 2 * MaxTextLength + PixelAlignment)
+        return nullptr;
+    head.resize(std::size_t(pixelArea));
+    if (!readAt(fd.fd, std::span(head).subspan(HeaderSize), HeaderSize))
+        return nullptr;
+    auto parsed = parseHead(head, std::uint64_t(info.st_size), key, &sources);
+    if (!parsed)
+        return nullptr;
+    parsed->m_fd = std::exchange(fd.fd, -1);
     return parsed;
 }
 
 std::shared_ptr<const PictureCacheFile> PictureCacheFile::parse(std::span<const std::uint8_t> file,
                                                                 const std::string& key,
                                                                 const std::vector<PictureSource>* sources)
+{
+    auto parsed = parseHead(file, file.size(), key, sources);
+    if (parsed)
+        parsed->m_bytes = file;
+    return parsed;
+}
+
+std::shared_ptr<PictureCacheFile> PictureCacheFile::parseHead(std::span<const std::uint8_t> file,
+                                                              std::uint64_t fileLength, const std::string& key,
+                                                              const std::vector<PictureSource>* sources)
 {
     if (file.size() < HeaderSize || std::memcmp(file.data(), Magic, sizeof Magic) != 0 ||
         get32(file.data() + 8) != Version)
@@ -141,12 +182,13 @@ std::shared_ptr<const PictureCacheFile> PictureCacheFile::parse(std::span<const 
     const std::uint64_t namesLength = get32(file.data() + 28);
     const std::uint64_t pixelArea = get64(file.data() + 32);
     // Every figure is bounded first, so that the sums below cannot overflow.
-    if (length != file.size() || count > MaxEntries || keyLength > MaxTextLength || namesLength > MaxTextLength ||
+    if (length != fileLength || count > MaxEntries || keyLength > MaxTextLength || namesLength > MaxTextLength ||
         (sources && count != sources->size()))
         return nullptr;
     const std::uint64_t keyAt = HeaderSize + count * EntrySize;
     const std::uint64_t namesAt = keyAt + keyLength;
-    if (namesAt + namesLength > pixelArea || pixelArea > length || pixelArea % PixelAlignment != 0)
+    if (namesAt + namesLength > pixelArea || pixelArea > length || pixelArea > file.size() ||
+        pixelArea % PixelAlignment != 0)
         return nullptr;
     if (get64(file.data() + ChecksumAt) != headerChecksum(file, std::size_t(pixelArea)))
         return nullptr;
@@ -173,17 +215,17 @@ std::shared_ptr<const PictureCacheFile> PictureCacheFile::parse(std::span<const 
         const std::uint64_t width = get32(e + 32), height = get32(e + 36), bytesPerLine = get32(e + 40);
         const std::uint64_t pixelsAt = get64(e + 48);
         entry.checksum = get64(e + 56);
-        entry.pixels.format = int(get32(e + 44) & 0xFFFF);
+        entry.shape.format = int(get32(e + 44) & 0xFFFF);
         if (width != 0 || height != 0) {
             if (width == 0 || height == 0 || width > MaxCachedPictureSide || height > MaxCachedPictureSide ||
                 bytesPerLine < width * 4 || bytesPerLine > width * 4 + PixelAlignment || bytesPerLine % 4 != 0 ||
                 pixelsAt < pixelArea || pixelsAt % PixelAlignment != 0 || pixelsAt > length ||
                 bytesPerLine * height > length - pixelsAt)
                 return nullptr;
-            entry.pixels.bits = file.data() + pixelsAt;
-            entry.pixels.width = int(width);
-            entry.pixels.height = int(height);
-            entry.pixels.bytesPerLine = int(bytesPerLine);
+            entry.shape.width = int(width);
+            entry.shape.height = int(height);
+            entry.shape.bytesPerLine = int(bytesPerLine);
+            entry.offset = pixelsAt;
             entry.length = bytesPerLine * height;
         }
         cache->m_entries.push_back(entry);
@@ -192,23 +234,43 @@ std::shared_ptr<const PictureCacheFile> PictureCacheFile::parse(std::span<const 
     return cache;
 }
 
-std::optional<CachePixels> PictureCacheFile::pixels(std::size_t index) const
+std::optional<CachePixels> PictureCacheFile::shape(std::size_t index) const
 {
-    if (index >= m_entries.size() || !m_entries[index].pixels.bits)
+    if (index >= m_entries.size() || m_entries[index].length == 0)
         return std::nullopt;
+    return m_entries[index].shape;
+}
+
+bool PictureCacheFile::readPixels(std::size_t index, std::span<std::uint8_t> into) const
+{
+    if (index >= m_entries.size() || m_entries[index].length == 0 || into.size() != m_entries[index].length)
+        return false;
     const Entry& entry = m_entries[index];
-    // The picture's pages are read in now, all at once: one call instead of a fault for each page,
-    // which is most of the cost of a picture served from the file. Only an advice: a kernel
-    // without it reads the pages in as the checksum touches them.
-    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-    const auto from = reinterpret_cast<std::uintptr_t>(entry.pixels.bits) & ~(page - 1);
-    const auto to = reinterpret_cast<std::uintptr_t>(entry.pixels.bits) + std::uintptr_t(entry.length);
-    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_READ);
-    if (checksum({entry.pixels.bits, std::size_t(entry.length)}) != entry.checksum) {
-        m_damaged.store(true, std::memory_order_relaxed);
-        return std::nullopt;
+    bool read = false;
+    if (m_fd >= 0) {
+        // Cut short or gone since it was opened: the pictures are decoded from their files.
+        read = readAt(m_fd, into, entry.offset);
+    } else if (entry.offset + entry.length <= m_bytes.size()) {
+        std::memcpy(into.data(), m_bytes.data() + entry.offset, into.size());
+        read = true;
     }
-    return entry.pixels;
+    if (!read || checksum(into) != entry.checksum) {
+        m_damaged.store(true, std::memory_order_relaxed);
+        return false;
+    }
+    return true;
+}
+
+std::optional<CachePixels> PictureCacheFile::pixels(std::size_t index, std::vector<std::uint8_t>& buffer) const
+{
+    std::optional<CachePixels> picture = shape(index);
+    if (!picture)
+        return std::nullopt;
+    buffer.resize(std::size_t(m_entries[index].length));
+    if (!readPixels(index, buffer))
+        return std::nullopt;
+    picture->bits = buffer.data();
+    return picture;
 }
 
 std::string writePictureCacheFile(const fs::path& file, const std::string& key,
@@ -269,25 +331,30 @@ std::string writePictureCacheFile(const fs::path& file, const std::string& key,
     std::memcpy(head.data() + namesAt, names.data(), names.size());
     put64(head.data() + ChecksumAt, headerChecksum(head, std::size_t(pixelArea)));
 
+    // A missing folder is made private; one that is there is used only as it is.
+    const fs::path folder = file.parent_path();
     std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    return writeFileAtomically(file, parts);
+    if (!fs::exists(fs::symlink_status(folder, ec)))
+        (void)makePrivateFolder(folder);
+    const PrivateFolder opened(folder);
+    if (!opened.open())
+        return "the cache folder " + folder.string() + " " + opened.problem();
+    return replaceFileInFolder(opened.fd(), file.filename().string(), parts, file);
 }
 
 namespace {
 
 // The palette folder a cache file records, read from its header alone; nothing when the file is
 // not one of ours.
-std::optional<std::string> recordedPaletteFolder(int folder, const char* name)
+std::optional<std::string> recordedPaletteFolder(const PrivateFolder& folder, const std::string& name)
 {
-    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = folder.openFile(name);
     if (fd < 0)
         return std::nullopt;
     std::optional<std::string> key;
     struct stat info {};
     std::uint8_t header[HeaderSize];
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-        ::pread(fd, header, HeaderSize, 0) == ssize_t(HeaderSize) && std::memcmp(header, Magic, sizeof Magic) == 0 &&
+    if (::fstat(fd, &info) == 0 && ::pread(fd, header, HeaderSize, 0) == ssize_t(HeaderSize) && std::memcmp(header, Magic, sizeof Magic) == 0 &&
         get32(header + 8) == Version && get64(header + 16) == std::uint64_t(info.st_size)) {
         const std::uint64_t count = get32(header + 12), keyLength = get32(header + 24);
         const std::uint64_t keyAt = HeaderSize + count * EntrySize;
@@ -306,23 +373,22 @@ std::optional<std::string> recordedPaletteFolder(int folder, const char* name)
 
 void removeOrphanPictureCaches(const fs::path& cacheFolder)
 {
-    const int folder = ::open(cacheFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
+    const PrivateFolder folder(cacheFolder);
+    if (!folder.open())
         return;
     std::error_code ec;
     for (fs::directory_iterator it(cacheFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() < 26 || name.compare(name.size() - 9, 9, ".pictures") != 0)
             continue;
-        const auto key = recordedPaletteFolder(folder, name.c_str());
+        const auto key = recordedPaletteFolder(folder, name);
         // The name is made from the palette folder: a file named otherwise is not one of ours.
         if (!key || !fs::path(*key).is_absolute() || pictureCacheFileFor(cacheFolder, *key).filename() != name)
             continue;
         struct stat palette {};
         if (::stat(key->c_str(), &palette) != 0 && (errno == ENOENT || errno == ENOTDIR))
-            ::unlinkat(folder, name.c_str(), 0);
+            ::unlinkat(folder.fd(), name.c_str(), 0);
     }
-    ::close(folder);
 }
 
 std::optional<fs::path> pictureCacheFolder()
@@ -334,6 +400,24 @@ std::optional<fs::path> pictureCacheFolder()
     if (home && fs::path(home).is_absolute())
         return fs::path(home) / ".cache" / "korvane-map";
     return std::nullopt;
+}
+
+std::optional<fs::path> usablePictureCacheFolder(std::string& problem)
+{
+    problem.clear();
+    const std::optional<fs::path> folder = pictureCacheFolder();
+    if (!folder)
+        return std::nullopt;
+    // A folder not made yet is made private by the first cache write.
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(*folder, ec)))
+        return folder;
+    if (const std::string why = makePrivateFolder(*folder); !why.empty()) {
+        problem = "The picture cache folder " + folder->string() + " " + why +
+                  ": it is not used, and pictures are decoded from their files.";
+        return std::nullopt;
+    }
+    return folder;
 }
 
 bool pictureCacheSetting(const fs::path& programFolder)

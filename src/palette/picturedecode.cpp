@@ -3,6 +3,7 @@
 #include "model/mapmodel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <condition_variable>
 #include <map>
 #include <thread>
@@ -11,17 +12,26 @@ namespace tavelin {
 
 namespace fs = std::filesystem;
 
-// A cached picture as a QImage over the mapped file; the image keeps the mapping alive. Null when
-// the entry has no picture, its pixels are damaged or it is not in the store's form.
-QImage cachedPicture(const std::shared_ptr<const PictureCacheFile>& cache, std::size_t entry)
+// A cached picture read into an image of its own. Null when the entry has no picture, its pixels
+// are damaged or cannot be read, or it is not in the store's form.
+QImage cachedPicture(const PictureCacheFile& cache, std::size_t entry)
 {
-    const std::optional<CachePixels> pixels = cache->pixels(entry);
-    if (!pixels || pixels->format != QImage::Format_ARGB32_Premultiplied)
+    const std::optional<CachePixels> shape = cache.shape(entry);
+    if (!shape || shape->format != QImage::Format_ARGB32_Premultiplied)
         return {};
-    auto* keeper = new std::shared_ptr<const PictureCacheFile>(cache);
-    return QImage(
-        pixels->bits, pixels->width, pixels->height, pixels->bytesPerLine, QImage::Format_ARGB32_Premultiplied,
-        [](void* info) { delete static_cast<std::shared_ptr<const PictureCacheFile>*>(info); }, keeper);
+    QImage picture(shape->width, shape->height, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return {};
+    const std::size_t rowBytes = std::size_t(shape->width) * 4;
+    if (picture.bytesPerLine() == shape->bytesPerLine)
+        return cache.readPixels(entry, {picture.bits(), std::size_t(picture.sizeInBytes())}) ? picture : QImage();
+    std::vector<std::uint8_t> buffer;
+    const std::optional<CachePixels> pixels = cache.pixels(entry, buffer);
+    if (!pixels)
+        return {};
+    for (int y = 0; y < pixels->height; ++y)
+        std::memcpy(picture.scanLine(y), pixels->bits + std::size_t(y) * std::size_t(pixels->bytesPerLine), rowBytes);
+    return picture;
 }
 
 void GraphicsStore::stopBackground()
@@ -94,7 +104,7 @@ void GraphicsStore::decodeJobs(std::vector<Job>& jobs, const std::string& captio
         jobs.size(),
         [&](std::size_t i) {
             Job& job = jobs[i];
-            PictureReadResult read = readPicture(job.file);
+            PictureReadResult read = readPicture(job.file, MaxPalettePictureSide);
             job.status = read.status;
             if (read.status == PictureReadStatus::Ok)
                 job.picture = storePicture(std::move(read.image));
@@ -282,6 +292,16 @@ int GraphicsStore::pendingPictures() const
             if (holders[n].decode && !holders[n].decode->decoded())
                 ++pending;
     return pending;
+}
+
+int GraphicsStore::picturesFromCache() const
+{
+    int served = 0;
+    for (const auto& holders : m_holders)
+        for (std::size_t n = 1; n < holders.size(); ++n)
+            if (holders[n].decode && holders[n].decode->decoded() && holders[n].decode->fromCache)
+                ++served;
+    return served;
 }
 
 }  // namespace tavelin

@@ -18,9 +18,9 @@
 
 namespace tavelin {
 
-// A cached picture as a QImage over the mapped file; the image keeps the mapping alive. Null when
-// the entry has no picture, its pixels are damaged or it is not in the store's form.
-QImage cachedPicture(const std::shared_ptr<const PictureCacheFile>& cache, std::size_t entry);
+// A cached picture read into an image of its own. Null when the entry has no picture, its pixels
+// are damaged or cannot be read, or it is not in the store's form.
+QImage cachedPicture(const PictureCacheFile& cache, std::size_t entry);
 
 // One picture file to decode, and the holders and side slots that receive it.
 struct GraphicsStore::Job {
@@ -38,14 +38,15 @@ struct GraphicsStore::Decode {
     {
         std::call_once(once, [this] {
             if (cache) {
-                picture = cachedPicture(cache, cacheEntry);
+                picture = cachedPicture(*cache, cacheEntry);
                 if (!picture.isNull()) {
                     status = PictureReadStatus::Ok;
+                    fromCache = true;
                     done.store(true, std::memory_order_release);
                     return;
                 }
             }
-            PictureReadResult read = readPicture(file);
+            PictureReadResult read = readPicture(file, MaxPalettePictureSide);
             status = read.status;
             if (read.status == PictureReadStatus::Ok)
                 picture = storePicture(std::move(read.image));
@@ -61,6 +62,7 @@ struct GraphicsStore::Decode {
     QImage picture;
     std::shared_ptr<const PictureCacheFile> cache;  // set by the load, before any thread runs it
     std::size_t cacheEntry = 0;
+    bool fromCache = false;  // the picture was served by the cache file
 };
 
 // The cache file of one palette folder: its sources in name order and their decodes.

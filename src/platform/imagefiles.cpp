@@ -9,6 +9,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -85,14 +86,71 @@ std::optional<QImage> readPlainGif(const Bytes& bytes)
     return result;
 }
 
+// The memory a decoder may take for one picture (Qt's own default limit, made explicit).
+constexpr int AllocationLimitMb = 256;
+
+std::uint16_t get16(const Bytes& bytes, std::size_t at)
+{
+    return std::uint16_t(bytes[at] | bytes[at + 1] << 8);
+}
+
+// The largest width and height any part of a GIF declares: the logical screen and every frame,
+// found by walking its blocks without decoding them. Nothing when the bytes are not a GIF; a GIF
+// whose blocks break off is measured as far as they go (the decoders refuse the rest).
+std::optional<QSize> declaredGifSize(const Bytes& bytes)
+{
+    if (bytes.size() < 13 || std::memcmp(bytes.data(), "GIF8", 4) != 0)
+        return std::nullopt;
+    int width = get16(bytes, 6), height = get16(bytes, 8);
+    std::size_t at = 13;
+    if (bytes[10] & 0x80)
+        at += 3u << ((bytes[10] & 7) + 1);
+    auto skipSubBlocks = [&] {
+        while (at < bytes.size() && bytes[at] != 0)
+            at += std::size_t(bytes[at]) + 1;
+        ++at;
+    };
+    while (at < bytes.size()) {
+        const std::uint8_t block = bytes[at++];
+        if (block == 0x21) {  // extension: label, then sub-blocks
+            ++at;
+            skipSubBlocks();
+        } else if (block == 0x2C && at + 9 <= bytes.size()) {  // frame: its descriptor, colours, data
+            width = std::max<int>(width, get16(bytes, at + 4));
+            height = std::max<int>(height, get16(bytes, at + 6));
+            const std::uint8_t packed = bytes[at + 8];
+            at += 9;
+            if (packed & 0x80)
+                at += 3u << ((packed & 7) + 1);
+            ++at;  // the LZW code size
+            skipSubBlocks();
+        } else {
+            break;  // the trailer, or bytes that are no block
+        }
+    }
+    return QSize(width, height);
+}
+
+bool within(const QSize& size, int maxSide)
+{
+    return size.width() <= maxSide && size.height() <= maxSide &&
+           std::int64_t(size.width()) * size.height() * 4 <= std::int64_t(AllocationLimitMb) << 20;
+}
+
 }  // namespace
 
-PictureReadResult readPicture(const std::filesystem::path& file)
+PictureReadResult readPicture(const std::filesystem::path& file, int maxSide)
 {
     PictureReadResult result;
     Bytes bytes;
     if (!fileExists(file) || !readWholeFile(file, bytes)) {
         result.status = PictureReadStatus::Missing;
+        return result;
+    }
+    // The size is judged before a decoder allocates anything for it.
+    if (const std::optional<QSize> gifSize = declaredGifSize(bytes); gifSize && !within(*gifSize, maxSide)) {
+        result.status = PictureReadStatus::TooLarge;
+        result.declared = *gifSize;
         return result;
     }
     if (std::optional<QImage> gif = readPlainGif(bytes)) {
@@ -104,6 +162,12 @@ PictureReadResult readPicture(const std::filesystem::path& file)
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    reader.setAllocationLimit(AllocationLimitMb);
+    if (const QSize size = reader.size(); size.isValid() && !within(size, maxSide)) {
+        result.status = PictureReadStatus::TooLarge;
+        result.declared = size;
+        return result;
+    }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         result.status = PictureReadStatus::Undecodable;

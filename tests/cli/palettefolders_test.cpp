@@ -3,6 +3,7 @@
 #include "clifixture.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace tavelin {
 namespace {
@@ -89,6 +90,90 @@ TEST_F(PaletteFoldersCliTest, PruneListsEachFileAndDryRunKeepsThem)
     EXPECT_FALSE(fs::exists(home / "Palettes/Intermediate/Terrain/g1.gif"));
     EXPECT_TRUE(fs::exists(home / "Palettes/Intermediate/Terrain/g13.gif"));
     EXPECT_TRUE(fs::exists(home / "Palettes/Intermediate/Sides/Walls/1.gif"));
+}
+
+TEST_F(PaletteFoldersCliTest, NamesThatWouldBreakTheListAreRefused)
+{
+    const std::vector<std::string> before = tree();
+    for (const std::string name : {"Two\nLines", "Bell\x07", "Bad \xFF"}) {
+        SCOPED_TRACE(name);
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"palette", "copy", "Basic", name},
+                                                     std::vector<std::string>{"palette", "delete", name},
+                                                     std::vector<std::string>{"palette", "prune", name}}) {
+            const test::ProcessResult r = cli(args);
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_NE(r.err.find("Palette Name Refused: The palette name \""), std::string::npos) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+        }
+    }
+    EXPECT_EQ(tree(), before);
+}
+
+// `ln -s Basic Palettes/Alias`: nothing done to Alias may change Basic.
+TEST_F(PaletteFoldersCliTest, ALinkToAStandardPaletteIsNotPrunedNorDeleted)
+{
+    home.write("Palettes/Basic/Terrain/unused.gif", "Basic's own");
+    fs::create_directory_symlink("Basic", home / "Palettes/Alias");
+    const std::vector<std::string> before = tree();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"palette", "prune", "Alias"},
+                                                 std::vector<std::string>{"palette", "delete", "Alias"}}) {
+        const test::ProcessResult r = cli(args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("The palette Alias is a link to a standard palette"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(tree(), before);
+}
+
+// A palette index cut short is reported as a damaged map is: a message and exit status 2.
+TEST_F(PaletteFoldersCliTest, ADamagedPaletteFileStopsTheCommand)
+{
+    ASSERT_EQ(cli({"palette", "copy", "Advanced", "Cut"}).status, 0);
+    const fs::path index = home / "Palettes/Cut/Palette.pal";
+    fs::resize_file(index, fs::file_size(index) / 2);
+    const auto map = writeBasicMap("cut.vrx", [](MapModel&) {});
+    const std::string mapText = test::contentOf(map);
+    std::string named = mapText;
+    // The map names Cut instead of Basic: the two names are stored with a length in front.
+    const std::string basic = std::string("\x05\x00", 2) + "Basic";
+    const std::size_t at = named.find(basic);
+    ASSERT_NE(at, std::string::npos);
+    named.replace(at, basic.size(), std::string("\x03\x00", 2) + "Cut");
+    std::ofstream(map, std::ios::binary | std::ios::trunc) << named;
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"palette", "dump", "Cut"}, std::vector<std::string>{"palette", "check", "Cut"},
+          std::vector<std::string>{"render", map.string(), "-o", outPath("cut.png")}}) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const test::ProcessResult r = cli(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("Damaged Palette File: The palette file " + (home / "Palettes").string() +
+                             "/Cut/Palette.pal is damaged: it ends after "),
+                  std::string::npos)
+            << r.err;
+    }
+    EXPECT_FALSE(fs::exists(outPath("cut.png")));
+}
+
+// A map whose palette is not installed is drawn with Basic: said on stderr, but no failure.
+TEST_F(PaletteFoldersCliTest, AMapWhosePaletteIsMissingSaysWhatItIsDrawnWith)
+{
+    PaletteTables palette = test::makePalette("Gone", 12, 3);
+    MapModel map = test::makeMap(palette);
+    const fs::path file = home / "gone.vrx";
+    ASSERT_EQ(writeMap(file, map, palette, {}), "");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"render", file.string(), "-o", outPath("gone.png")},
+          std::vector<std::string>{"datasheet", file.string(), "-o", outPath("gone.pdf")},
+          std::vector<std::string>{"print", file.string(), "-o", outPath("print.pdf"), "--size", "fit"}}) {
+        SCOPED_TRACE(args[0]);
+        const test::ProcessResult r = cli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("palette Gone is not installed; drawn with Basic"), std::string::npos) << r.err;
+    }
+    const test::ProcessResult installed = cli({"render", writeBasicMap("basic.vrx", [](MapModel&) {}).string(), "-o",
+                                               outPath("basic.png")});
+    EXPECT_EQ(installed.status, 0);
+    EXPECT_EQ(installed.err.find("not installed"), std::string::npos) << installed.err;
 }
 
 }  // namespace

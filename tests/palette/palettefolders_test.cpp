@@ -2,10 +2,15 @@
 #include "support/tempfolder.h"
 
 #include "palette/palettefolders.h"
+#include "palette/paletteprune.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tavelin::palettetest {
 namespace {
@@ -91,8 +96,12 @@ TEST_F(PaletteFoldersTest, CopyOfAMissingPaletteFails)
 TEST_F(PaletteFoldersTest, RefusedNamesTouchNothing)
 {
     const auto before = treeOf(temp.path());
-    for (const char* name : {"", ".", "..", "a/b", "a\\b", "../Outside", "/tmp", "Source/Terrain"}) {
-        SCOPED_TRACE(name);
+    // Control characters and bytes that are not UTF-8 would break the list into pieces; the hidden
+    // work folders of copies and deletes are no palettes.
+    for (const std::string name : {"", ".", "..", "a/b", "a\\b", "../Outside", "/tmp", "Source/Terrain", "Two\nLines",
+                                   "Tab\there", "Bell\x07", "Del\x7F", "Latin1 caf\xE9", "Overlong \xC0\xAF",
+                                   "Cut \xE2\x82", ".korvane-copy-1-abcdef", ".KORVANE-delete-1-abcdef"}) {
+        SCOPED_TRACE(printablePaletteName(name));
         EXPECT_EQ(copyPalette(palettes(), name, "Copy").error, PaletteFolderError::BadName);
         EXPECT_EQ(copyPalette(palettes(), "Source", name).error, PaletteFolderError::BadName);
         EXPECT_EQ(deletePalette(palettes(), name).error, PaletteFolderError::BadName);
@@ -100,7 +109,16 @@ TEST_F(PaletteFoldersTest, RefusedNamesTouchNothing)
     }
     EXPECT_EQ(treeOf(temp.path()), before);
     EXPECT_FALSE(isPaletteFolderName(".."));
-    EXPECT_TRUE(isPaletteFolderName("My Palette"));
+    for (const char* name : {"My Palette", "Café €", ".hidden", "中文"})
+        EXPECT_TRUE(isPaletteFolderName(name)) << name;
+    EXPECT_EQ(printablePaletteName("Two\nLines \xE9"), "Two\\x0ALines \\xE9");
+}
+
+TEST_F(PaletteFoldersTest, FoldersNoPaletteCanBeNamedAfterAreNotListed)
+{
+    for (const char* name : {"Two\nLines", "Bad \xFF", ".korvane-copy-7-aaaaaa"})
+        writeText(palettes() / name / "Palette.pal", "");
+    EXPECT_EQ(listCustomPalettes(palettes()), (std::vector<std::string>{CustomPalettesHeader, "Source"}));
 }
 
 TEST_F(PaletteFoldersTest, DeleteRemovesTheWholeTree)
@@ -177,6 +195,80 @@ TEST_F(PaletteFoldersTest, AFailedCopyLeavesNothingBehind)
     EXPECT_NE(result.message.find("File name too long"), std::string::npos) << result.message;
     EXPECT_FALSE(fs::exists(palettes() / longer));
     EXPECT_EQ(test::contentOf(file), "deep");
+}
+
+// A copy is made under a hidden work folder and renamed once whole; a delete renames the palette
+// away first. What killed ones leave behind is never listed, and the next copy or delete removes
+// it -- unless the command that made it still runs (it holds the work folder's lock).
+TEST_F(PaletteFoldersTest, WorkOfKilledCopiesAndDeletesIsNeverAPaletteAndIsSwept)
+{
+    const std::vector<std::string> before = treeOf(palettes());
+    ASSERT_TRUE(copyPalette(palettes(), "Source", "Copy").ok());
+    ASSERT_TRUE(deletePalette(palettes(), "Copy").ok());
+    EXPECT_EQ(treeOf(palettes()), before) << "nothing of the work is left";
+
+    for (const char* stale : {".korvane-copy-4242-aaaaaa", ".korvane-delete-4242-bbbbbb", ".korvane-copy-4243-cccccc"}) {
+        writeText(palettes() / stale / ".lock", "");
+        writeText(palettes() / stale / "palette" / "Palette.pal", "half");
+    }
+    const fs::path live = palettes() / ".korvane-copy-4243-cccccc";
+    const int lock = ::open((live / ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    EXPECT_EQ(listCustomPalettes(palettes()), (std::vector<std::string>{CustomPalettesHeader, "Source"}));
+    fs::path found;
+    EXPECT_EQ(findPaletteFolder(palettes(), ".korvane-copy-4242-aaaaaa", found).error, PaletteFolderError::BadName);
+
+    ASSERT_TRUE(copyPalette(palettes(), "Source", "Copy").ok());
+    EXPECT_FALSE(fs::exists(palettes() / ".korvane-copy-4242-aaaaaa"));
+    EXPECT_FALSE(fs::exists(palettes() / ".korvane-delete-4242-bbbbbb"));
+    EXPECT_TRUE(fs::exists(live / "palette" / "Palette.pal")) << "a copy still running is left alone";
+    ::close(lock);
+    ASSERT_TRUE(deletePalette(palettes(), "Copy").ok());
+    EXPECT_FALSE(fs::exists(live));
+}
+
+// A read-only folder inside a palette does not stop its delete half-way.
+TEST_F(PaletteFoldersTest, AReadOnlySubFolderDoesNotStopADelete)
+{
+    ASSERT_TRUE(copyPalette(palettes(), "Source", "Copy").ok());
+    fs::permissions(palettes() / "Copy" / "Terrain", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::vector<std::string> listed = listCustomPalettes(palettes());
+    const PaletteFolderResult result = deletePalette(palettes(), "Copy");
+    EXPECT_TRUE(result.ok()) << result.message;
+    EXPECT_EQ(result.notice, "");
+    EXPECT_FALSE(fs::exists(palettes() / "Copy"));
+    EXPECT_EQ(listCustomPalettes(palettes()), (std::vector<std::string>{CustomPalettesHeader, "Source"}));
+    for (const auto& entry : fs::directory_iterator(palettes()))
+        EXPECT_NE(entry.path().filename().string().rfind(".korvane-", 0), 0u) << entry.path();
+}
+
+// A palette folder that is a link to a standard palette: through the other name a prune, a save or
+// a delete would change the palette standard maps rely on.
+TEST_F(PaletteFoldersTest, ALinkToAStandardPaletteIsRefusedForPruneSaveAndDelete)
+{
+    writeStandardPalettes(palettes());
+    writeText(palettes() / "Basic" / "Terrain" / "unused.gif", "Basic's own");
+    const Bytes basicIndex = test::bytesOf(palettes() / "Basic" / "Palette.pal");
+    fs::create_directory_symlink("Basic", palettes() / "Alias");
+    fs::create_directory_symlink(fs::path("Source") / "Terrain", palettes() / "Inner");
+
+    fs::path folder;
+    EXPECT_EQ(findPaletteFolder(palettes(), "Alias", folder).error, PaletteFolderError::StandardLink);
+    EXPECT_EQ(findPaletteFolder(palettes(), "Inner", folder).error, PaletteFolderError::OutsideLink)
+        << "a link must lead to a palette folder, not into one";
+    EXPECT_EQ(removeUnusedGraphics(palettes(), "Alias", nullptr, false).error, PaletteFolderError::StandardLink);
+    EXPECT_NE(writePalette(palettes(), "Alias", *makeTables(9, 1)), "");
+    EXPECT_EQ(deletePalette(palettes(), "Alias").error, PaletteFolderError::StandardLink);
+    EXPECT_TRUE(fs::is_symlink(palettes() / "Alias"));
+    EXPECT_EQ(test::contentOf(palettes() / "Basic" / "Terrain" / "unused.gif"), "Basic's own");
+    EXPECT_EQ(test::bytesOf(palettes() / "Basic" / "Palette.pal"), basicIndex);
+
+    // An index file that is a link out of its palette is not written through either.
+    fs::remove(palettes() / "Source" / "Palette.pal");
+    fs::create_symlink(fs::path("..") / "Basic" / "Palette.pal", palettes() / "Source" / "Palette.pal");
+    EXPECT_NE(writePalette(palettes(), "Source", *makeTables(9, 1)), "");
+    EXPECT_EQ(test::bytesOf(palettes() / "Basic" / "Palette.pal"), basicIndex);
 }
 
 TEST(PaletteListTest, StandardPalettesWithAnIndexThenCustomPalettesByName)

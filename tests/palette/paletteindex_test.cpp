@@ -438,44 +438,53 @@ TEST_F(PaletteIndexTest, NegativeCountsReadAsEmptyGroups)
     EXPECT_EQ(loaded.map->WaterDepth.lastIndex(), 10);
 }
 
-TEST_F(PaletteIndexTest, TruncatedFilesReadZerosWhereTheyEnd)
+// An index file cut short is reported as damaged, wherever it ends, and nothing of it is read: the
+// tables keep what they held, as for a missing palette.
+TEST_F(PaletteIndexTest, ATruncatedFileIsReportedDamagedAndNotRead)
 {
-    writeTestPalette(palettes(), "Whole", 3, 3);
-    const Bytes whole = test::bytesOf(indexFile("Whole"));
-    Loaded complete;
-    ASSERT_EQ(read("Whole", complete), PaletteReadStatus::Ok);
-
-    const std::size_t headerEnd = 2 + std::string(PaletteHeaderStandalone).size() + VersionTag().size();
-    for (std::size_t length = 0; length < whole.size(); length += (length < 400 ? 1 : 97)) {
-        writeBytes(indexFile("Cut"), Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(length)));
+    writeStandardPalettes(palettes());
+    struct Case {
+        const char* name;
+        int kind;
+    };
+    for (const Case c : {Case{"Whole", PaletteKind::Standalone}, Case{"OnBasic", PaletteKind::BuildsOnBasic},
+                         Case{"OnIntermediate", PaletteKind::BuildsOnIntermediate}}) {
+        SCOPED_TRACE(c.name);
+        const PaletteTables::GroupArray base = c.kind == PaletteKind::BuildsOnIntermediate ? IntermediateCounts
+                                               : c.kind == PaletteKind::BuildsOnBasic     ? BasicCounts
+                                                                                          : PaletteTables::GroupArray{};
+        writeTestPalette(palettes(), c.name, 3, 3, c.kind, base);
+        const Bytes whole = test::bytesOf(indexFile(c.name));
+        const std::size_t headerEnd = 2 + std::size_t(whole[0]);
+        for (std::size_t length = headerEnd; length < whole.size(); length += (length < headerEnd + 400 ? 1 : 97)) {
+            writeBytes(indexFile("Cut"), Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(length)));
+            // As start-up leaves them: the standard palettes' counts known, Basic loaded.
+            Loaded loaded;
+            ASSERT_EQ(read("Intermediate", loaded), PaletteReadStatus::Ok);
+            ASSERT_EQ(read("Basic", loaded, 1), PaletteReadStatus::Ok);
+            const auto before = std::make_unique<PaletteTables>(*loaded.tables);
+            messages.messages.clear();
+            ASSERT_EQ(read("Cut", loaded, 1), PaletteReadStatus::Damaged) << length;
+            ASSERT_EQ(messages.messages.size(), 1u) << length;
+            EXPECT_EQ(messages.messages[0].title, "Damaged Palette File");
+            EXPECT_EQ(messages.messages[0].text,
+                      "The palette file " + paletteIndexPathText(palettes(), "Cut") + " is damaged: it ends after " +
+                          std::to_string(length) + " bytes." + TwoLineBreaks + "Please check and try again.");
+            EXPECT_EQ(loaded.tables->GroupCount, before->GroupCount) << length;
+            EXPECT_EQ(loaded.tables->BaseCount, before->BaseCount) << length;
+            EXPECT_EQ(loaded.tables->CurrentPalette, "Basic") << length;
+            EXPECT_EQ(loaded.tables->graphic(0, 1), before->graphic(0, 1)) << length;
+        }
+        writeBytes(indexFile("Cut"), whole);
         Loaded loaded;
-        messages.messages.clear();
-        const PaletteReadStatus status = read("Cut", loaded);
-        if (length < 2 + 12) {
-            EXPECT_EQ(status, PaletteReadStatus::WrongType) << length;
-            continue;
-        }
-        EXPECT_EQ(status, PaletteReadStatus::Ok) << length;
-        EXPECT_TRUE(messages.messages.empty());
-        for (int g = 0; g < GroupCountMax; ++g)
-            EXPECT_LE(loaded.tables->GroupCount[std::size_t(g)], complete.tables->GroupCount[std::size_t(g)]);
-        if (length < headerEnd + 4) {
-            EXPECT_EQ(loaded.tables->GroupCount, PaletteTables::GroupArray{}) << length;
-        }
+        EXPECT_EQ(read("Cut", loaded), PaletteReadStatus::Ok) << "the whole file reads";
     }
-
-    // Cut inside the second record of group 0: the count and the first record stay, the second
-    // reads what is there and then blanks.
-    const std::size_t cut = headerEnd + 2 + 2 + PaletteGraphicRecordBytes + 10;
-    writeBytes(indexFile("Cut"), Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(cut)));
+    // Bytes after the last record are no damage.
+    Bytes longer = test::bytesOf(indexFile("Whole"));
+    longer.push_back(7);
+    writeBytes(indexFile("Cut"), longer);
     Loaded loaded;
-    ASSERT_EQ(read("Cut", loaded), PaletteReadStatus::Ok);
-    EXPECT_EQ(loaded.tables->GroupCount[0], 3);
-    EXPECT_EQ(loaded.tables->GroupCount[1], 0);
-    EXPECT_EQ(loaded.tables->graphic(0, 1), sampleGraphic(3, 0, 1));
-    EXPECT_EQ(loaded.tables->graphic(0, 2).Description, "Graphic 3.");
-    EXPECT_EQ(loaded.tables->graphic(0, 2).CF, 0);
-    EXPECT_EQ(loaded.tables->graphic(0, 3), PaletteGraphic{});
+    EXPECT_EQ(read("Cut", loaded), PaletteReadStatus::Ok);
 }
 
 // A palette built on a standard palette whose index file is not a palette is not read either: its

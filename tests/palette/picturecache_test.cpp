@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavelin::test {
 namespace {
@@ -54,15 +56,15 @@ TEST(PictureCacheFile, ReadsBackWhatWasWritten)
     const auto cache = PictureCacheFile::open(f.file, f.key, f.sources);
     ASSERT_TRUE(cache);
     EXPECT_EQ(cache->sources(), f.sources);
-    const auto a = cache->pixels(0), b = cache->pixels(1);
+    std::vector<std::uint8_t> bufferA, bufferB, none;
+    const auto a = cache->pixels(0, bufferA), b = cache->pixels(1, bufferB);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(std::tie(a->width, a->height, a->bytesPerLine, a->format), std::make_tuple(3, 2, 20, Format));
     EXPECT_EQ(std::tie(b->width, b->height, b->bytesPerLine), std::make_tuple(5, 4, 20));
     EXPECT_TRUE(samePixels(*a, f.a));
     EXPECT_TRUE(samePixels(*b, f.b));
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a->bits) % 16, 0u) << "pixel rows are aligned";
-    EXPECT_FALSE(cache->pixels(2)) << "a source that did not decode has no picture";
-    EXPECT_FALSE(cache->pixels(3));
+    EXPECT_FALSE(cache->pixels(2, none)) << "a source that did not decode has no picture";
+    EXPECT_FALSE(cache->pixels(3, none));
     EXPECT_FALSE(cache->damaged());
 }
 
@@ -128,18 +130,106 @@ TEST(PictureCacheFile, DamagedPixelsAreNotServed)
     Fixture f;
     ASSERT_EQ(writePictureCacheFile(f.file, f.key, f.sources, f.pictures), "");
     auto bytes = f.bytes();
-    const auto good = PictureCacheFile::open(f.file, f.key, f.sources);
-    ASSERT_TRUE(good);
-    const std::size_t second = std::size_t(good->pixels(1)->bits - good->pixels(0)->bits) +
-                               std::size_t(reinterpret_cast<const std::uint64_t*>(bytes.data() + 32)[0]);
+    // The first picture's rows (2 x 20 bytes) padded to 64 start the pixel area; the second follows.
+    const std::size_t second = std::size_t(reinterpret_cast<const std::uint64_t*>(bytes.data() + 32)[0]) + 64;
     bytes[second + 5] ^= 1;  // a byte of the second picture
     f.replace(bytes);
     const auto cache = PictureCacheFile::open(f.file, f.key, f.sources);
     ASSERT_TRUE(cache) << "pixels are checked when served";
-    EXPECT_TRUE(cache->pixels(0));
+    std::vector<std::uint8_t> buffer;
+    EXPECT_TRUE(cache->pixels(0, buffer));
     EXPECT_FALSE(cache->damaged());
-    EXPECT_FALSE(cache->pixels(1));
+    EXPECT_FALSE(cache->pixels(1, buffer));
     EXPECT_TRUE(cache->damaged());
+}
+
+// A file cut short (or emptied) while the cache is in use: the pictures past the cut are not served
+// and the file counts as damaged; nothing crashes. (A mapped file would fault on the lost pages.)
+TEST(PictureCacheFile, AFileCutShortWhileInUseServesNothingPastTheCut)
+{
+    Fixture f;
+    ASSERT_EQ(writePictureCacheFile(f.file, f.key, f.sources, f.pictures), "");
+    const auto size = fs::file_size(f.file);
+    for (const auto cut : {size - 1, size / 2, std::uintmax_t(0)}) {
+        SCOPED_TRACE(cut);
+        ASSERT_EQ(writePictureCacheFile(f.file, f.key, f.sources, f.pictures), "");
+        const auto cache = PictureCacheFile::open(f.file, f.key, f.sources);
+        ASSERT_TRUE(cache);
+        std::vector<std::uint8_t> buffer;
+        ASSERT_TRUE(cache->pixels(0, buffer));
+        fs::resize_file(f.file, cut);
+        EXPECT_FALSE(cache->pixels(1, buffer)) << "the second picture lies past every cut";
+        EXPECT_TRUE(cache->damaged());
+    }
+}
+
+// The cache folder is shared or planted by someone else: the cache never writes through a link,
+// never trusts a file it did not make, never waits on a pipe.
+TEST(PictureCacheFile, PlantedLinksPipesAndFilesAreNeverUsed)
+{
+    Fixture f;
+    const fs::path folder = f.file.parent_path();
+    const fs::path victim = f.folder / "victim.txt";
+    std::ofstream(victim) << "the victim's own file";
+
+    // A link named like the cache file: the write replaces the link, the victim keeps its content.
+    fs::create_directories(folder);
+    fs::create_symlink(victim, f.file);
+    EXPECT_FALSE(PictureCacheFile::open(f.file, f.key, f.sources));
+    ASSERT_EQ(writePictureCacheFile(f.file, f.key, f.sources, f.pictures), "");
+    EXPECT_EQ(test::contentOf(victim), "the victim's own file");
+    EXPECT_FALSE(fs::is_symlink(f.file));
+    EXPECT_EQ(fs::status(f.file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    // A sound cache file reached through a link is not opened either.
+    const fs::path elsewhere = f.folder / "elsewhere.pictures";
+    fs::rename(f.file, elsewhere);
+    fs::create_symlink(elsewhere, f.file);
+    EXPECT_FALSE(PictureCacheFile::open(f.file, f.key, f.sources));
+    fs::remove(f.file);
+
+    // A named pipe at the name: refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo(f.file.c_str(), 0600), 0);
+    EXPECT_FALSE(PictureCacheFile::open(f.file, f.key, f.sources));
+    fs::remove(f.file);
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to plant another user's file";
+    // Another user's file with valid checksums (they are no secret): not drawn.
+    fs::copy_file(elsewhere, f.file);
+    ASSERT_TRUE(PictureCacheFile::open(f.file, f.key, f.sources));
+    ASSERT_EQ(::chown(f.file.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(PictureCacheFile::open(f.file, f.key, f.sources));
+}
+
+TEST(PictureCacheFile, AFolderNotPrivateToTheUserIsNotUsed)
+{
+    Fixture f;
+    const fs::path folder = f.file.parent_path();
+    const fs::path victimFolder = f.folder / "victim";
+    fs::create_directories(victimFolder);
+    ASSERT_EQ(writePictureCacheFile(victimFolder / f.file.filename(), f.key, f.sources, f.pictures), "");
+
+    // A link in place of the cache folder, to a folder with a sound cache file in it.
+    fs::create_directory_symlink(victimFolder, folder);
+    EXPECT_FALSE(PictureCacheFile::open(f.file, f.key, f.sources));
+    EXPECT_NE(writePictureCacheFile(f.file, f.key, f.sources, f.pictures), "");
+    removeOrphanPictureCaches(folder);
+    EXPECT_TRUE(fs::exists(victimFolder / f.file.filename())) << "nothing is removed through the link";
+    fs::remove(folder);
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's folder";
+    // Another user's folder that everyone may write to.
+    fs::create_directories(folder);
+    ASSERT_EQ(writePictureCacheFile(f.file, f.key, f.sources, f.pictures), "");
+    ::chmod(folder.c_str(), 0777);
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(PictureCacheFile::open(f.file, f.key, f.sources));
+    const auto before = test::bytesOf(f.file);
+    EXPECT_NE(writePictureCacheFile(f.file, f.key, f.sources, {{}, {}, {}}), "");
+    EXPECT_EQ(test::bytesOf(f.file), before);
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::all) << "another user's folder is not changed";
 }
 
 TEST(PictureCacheFile, OrphansAreRemovedAndNothingElse)

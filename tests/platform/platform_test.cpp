@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavelin {
 namespace {
 
@@ -181,6 +183,72 @@ TEST(PictureFiles, GifsReadAsQtReadsThem)
     bytes.resize(20);
     ASSERT_EQ(writeFileAtomically(folder / "cut.gif", bytes), "");
     EXPECT_EQ(readPicture(folder / "cut.gif").status, PictureReadStatus::Undecodable);
+}
+
+// A small file declaring a huge picture is refused before a decoder allocates anything for it: the
+// GIF's screen or any of its frames, a PNG's header.
+TEST(PictureFiles, AHugeDeclaredSizeIsRefusedUndecoded)
+{
+    test::TempFolder folder;
+    QImage small(8, 8, QImage::Format_ARGB32);
+    small.fill(qRgb(10, 20, 30));
+    const Bytes gif = encodeGif(small);
+    const std::uint8_t frame[] = {0x2C, 0, 0, 0, 0, 8, 0, 8, 0};
+    const auto frameAt = std::size_t(std::search(gif.begin(), gif.end(), std::begin(frame), std::end(frame)) - gif.begin());
+    ASSERT_LT(frameAt, gif.size());
+    auto setSize = [](Bytes& bytes, std::size_t at, int width, int height) {
+        bytes[at] = std::uint8_t(width), bytes[at + 1] = std::uint8_t(width >> 8);
+        bytes[at + 2] = std::uint8_t(height), bytes[at + 3] = std::uint8_t(height >> 8);
+    };
+    Bytes hugeScreen = gif, hugeFrame = gif;
+    setSize(hugeScreen, 6, 30000, 30000);
+    setSize(hugeFrame, frameAt + 5, 30000, 20);
+
+    // A PNG's size is in its header chunk, which carries a checksum of its own.
+    Bytes png;
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "PNG");
+        png.assign(buffer.data().begin(), buffer.data().end());
+    }
+    auto putBig = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + std::size_t(i)] = std::uint8_t(v >> (24 - 8 * i));
+    };
+    putBig(16, 30000);
+    putBig(20, 30000);
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    putBig(29, ~crc);
+
+    const struct {
+        const char* name;
+        const Bytes& bytes;
+        QSize declared;
+    } cases[] = {{"screen.gif", hugeScreen, {30000, 30000}},
+                 {"frame.gif", hugeFrame, {30000, 20}},
+                 {"header.png", png, {30000, 30000}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(writeFileAtomically(folder / c.name, c.bytes), "");
+        const PictureReadResult read = readPicture(folder / c.name, MaxPalettePictureSide);
+        EXPECT_EQ(read.status, PictureReadStatus::TooLarge);
+        EXPECT_EQ(read.declared, c.declared);
+        EXPECT_TRUE(read.image.isNull());
+    }
+    // The wider bound of other pictures still holds their area to what a decoder may take.
+    Bytes wide = gif;
+    setSize(wide, 6, 16000, 16000);
+    ASSERT_EQ(writeFileAtomically(folder / "wide.gif", wide), "");
+    EXPECT_EQ(readPicture(folder / "wide.gif").status, PictureReadStatus::TooLarge);
+    ASSERT_EQ(writeFileAtomically(folder / "small.gif", gif), "");
+    EXPECT_EQ(readPicture(folder / "small.gif", 8).status, PictureReadStatus::Ok) << "the bound itself is allowed";
+    EXPECT_EQ(readPicture(folder / "small.gif", 7).status, PictureReadStatus::TooLarge);
 }
 
 TEST(KeyColour, BecomesTransparentOnce)

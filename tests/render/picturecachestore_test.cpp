@@ -7,6 +7,7 @@
 #include "support/tempfolder.h"
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -16,20 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array<int, 6> GraphicGroups = {0, 1, 3, 6, 7, 8};
-
-// Address ranges of this process's mappings of `file`.
-std::vector<std::pair<std::uintptr_t, std::uintptr_t>> mappingsOf(const fs::path& file)
-{
-    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(file.string()) != std::string::npos) {
-            unsigned long long from = 0, to = 0;
-            if (std::sscanf(line.c_str(), "%llx-%llx", &from, &to) == 2)
-                ranges.emplace_back(std::uintptr_t(from), std::uintptr_t(to));
-        }
-    return ranges;
-}
 
 class PictureCacheStore : public ::testing::Test {
 protected:
@@ -41,27 +28,23 @@ protected:
 
     // Every holder's picture after a load (lazy or not), with or without the cache; the store
     // goes, so that a cache it writes is on disk afterwards.
-    std::map<std::pair<int, int>, QImage> pictures(bool cache, bool lazy = true, std::size_t* servedFromCache = nullptr)
+    std::map<std::pair<int, int>, QImage> pictures(bool cache, bool lazy = true, std::size_t* servedFromCache = nullptr,
+                                                   const std::function<void()>& beforeServing = {})
     {
         LoadedPalette loaded(program.path());
         loaded.store.setLazy(lazy);
         if (cache)
             loaded.store.setPictureCacheFolder(cacheFolder.path());
         EXPECT_TRUE(loaded.load("Basic"));
+        if (beforeServing)
+            beforeServing();
         loaded.store.decodeAll();
-        const auto mapped = mappingsOf(cacheFile());
         std::map<std::pair<int, int>, QImage> all;
-        std::size_t fromCache = 0;
         for (int g : {0, 1, 2, 3, 4, 6, 7, 8})
-            for (int n = 1; n <= loaded.store.lastHolder(g); ++n) {
-                const QImage* p = loaded.store.picture(g, n);
-                const auto at = reinterpret_cast<std::uintptr_t>(p->constBits());
-                for (const auto& [from, to] : mapped)
-                    fromCache += at >= from && at < to;
-                all[{g, n}] = p->copy();  // the copy outlives the store and its mapping
-            }
+            for (int n = 1; n <= loaded.store.lastHolder(g); ++n)
+                all[{g, n}] = loaded.store.picture(g, n)->copy();
         if (servedFromCache)
-            *servedFromCache = fromCache;
+            *servedFromCache = std::size_t(loaded.store.picturesFromCache());
         return all;
     }
 
@@ -103,7 +86,7 @@ TEST_F(PictureCacheStore, PicturesServedFromTheCacheAreTheDecodedOnes)
 
     for (bool lazy : {true, false}) {
         expectSameBytes(pictures(true, lazy, &served), reference);
-        EXPECT_EQ(served, reference.size()) << "every picture comes from the mapped cache, lazy " << lazy;
+        EXPECT_EQ(served, reference.size()) << "every picture comes from the cache, lazy " << lazy;
     }
 }
 
@@ -166,6 +149,22 @@ TEST_F(PictureCacheStore, ADamagedCacheIsIgnoredAndReplaced)
         std::size_t served = 0;
         expectSameBytes(pictures(true, true, &served), reference);
         EXPECT_EQ(served, reference.size()) << c.what;
+    }
+}
+
+// The cache file is cut short or emptied after the load found it sound, while its pictures are
+// being served: the pictures past the cut are decoded from their files, the same pixels, and the
+// cache is written again.
+TEST_F(PictureCacheStore, ACacheFileCutShortWhileInUseIsDecodedAround)
+{
+    (void)pictures(true);
+    const std::vector<std::uint8_t> sound = cacheBytes();
+    for (const std::uintmax_t cut : {std::uintmax_t(sound.size() / 2), std::uintmax_t(0)}) {
+        SCOPED_TRACE(cut);
+        std::size_t served = 0;
+        expectSameBytes(pictures(true, true, &served, [&] { fs::resize_file(cacheFile(), cut); }), reference);
+        EXPECT_LT(served, reference.size());
+        EXPECT_EQ(cacheBytes(), sound) << "the cache was written again";
     }
 }
 

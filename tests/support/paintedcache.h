@@ -37,8 +37,9 @@ inline bool paintCachedPictures(const std::filesystem::path& cacheFolder, const 
     std::vector<std::vector<std::uint32_t>> painted;
     painted.reserve(cache->entryCount());
     std::vector<CachePixels> pictures;
+    std::vector<std::uint8_t> buffer;
     for (std::size_t i = 0; i < cache->entryCount(); ++i) {
-        auto pixels = cache->pixels(i);
+        auto pixels = cache->pixels(i, buffer);
         if (!pixels) {
             pictures.emplace_back();
             continue;

@@ -144,6 +144,12 @@ bool FileCommands::readMapFile(const fs::path& file)
     state.map.UndoPending = false;
     state.undo.reset(state.map, state.palette);
     m_shell.updateUndoItems();
+    // A map whose palette is missing is drawn with the one loaded: the status bar says so.
+    if (!result.paletteName.empty() && !isPaletteInstalled(state.folders.palettes, result.paletteName)) {
+        std::string notice = missingPaletteNotice(result.paletteName, state.palette.CurrentPalette);
+        notice[0] = 'P';
+        m_shell.setInfoText(qs(notice));
+    }
     if (file.filename() != TemporaryMapName) {
         state.recent.add(file.string());
         m_shell.rebuildRecentFilesMenu();

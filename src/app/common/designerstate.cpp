@@ -17,8 +17,9 @@ DesignerState::DesignerState(ProgramFolders programFolders, MessageSink& message
     // The window shows before the palette's pictures are all decoded: each is decoded when first
     // drawn, the rest in the background.
     graphics.setLazy(true);
+    // A cache folder that is not private to the user is not used; start-up says so once.
     if (pictureCacheSetting(folders.app))
-        graphics.setPictureCacheFolder(pictureCacheFolder());
+        graphics.setPictureCacheFolder(usablePictureCacheFolder(pictureCacheProblem));
     lastOpenFolder = folders.maps;
     lastSaveFolder = folders.maps;
 }

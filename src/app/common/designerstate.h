@@ -68,6 +68,9 @@ struct DesignerState {
     std::string MapOpenPath;               // the last folder a map was opened from outside Maps/
     std::string StartupPalette;
     bool StartingUp = true;
+    // Why the decoded-picture cache is not used (its folder is not private to the user); empty
+    // when it is used or switched off.
+    std::string pictureCacheProblem;
     bool ShowTips = true;
     ViewOptions view;
     HelpLinks help;

@@ -86,8 +86,7 @@ void PaletteEditorWindow::savePaletteAs()
     if (name.empty() || isStandardPaletteName(name))
         return;
     if (!isPaletteFolderName(name)) {
-        m_prompts.showMessage(MessageIcon::Information, "Palette Name",
-                              "\"" + name + "\" cannot be a palette name: it may not contain / or \\.");
+        m_prompts.showMessage(MessageIcon::Information, "Palette Name Refused", refusedPaletteNameMessage(name));
         return;
     }
     if (equalsNoCase(name, m_tables->CurrentPalette)) {

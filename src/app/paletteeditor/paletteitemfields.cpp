@@ -366,7 +366,7 @@ QString PaletteItemFields::selectedFile() const
 void PaletteItemFields::showSelectedFile()
 {
     const QString file = selectedFile();
-    const PictureReadResult read = file.isEmpty() ? PictureReadResult{} : readPicture(m_folder / fs::path(utf8(file)));
+    const PictureReadResult read = file.isEmpty() ? PictureReadResult{} : readPicture(m_folder / fs::path(utf8(file)), MaxPalettePictureSide);
     if (read.status != PictureReadStatus::Ok) {
         m_preview->showPicture({}, false, allowedFlips());
         return;

@@ -33,6 +33,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <iostream>
+
 namespace tavelin {
 
 namespace fs = std::filesystem;
@@ -193,6 +195,10 @@ StartUpResult MainWindow::runStartUp(const QStringList& arguments)
     updateUndoItems();
 
     s.StartingUp = false;
+    if (!s.pictureCacheProblem.empty()) {
+        std::cerr << s.pictureCacheProblem << "\n";
+        setInfoText(qs(s.pictureCacheProblem));
+    }
     m_splash = nullptr;
     splash.hide();
     m_started = true;
