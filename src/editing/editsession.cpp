@@ -294,6 +294,7 @@ void EditSession::mapReplaced()
     m_redrawPending = false;
     m_blankBeforeRedraw = false;
     m_lastHexNumber.clear();
+    m_selection.clear();  // a selection belongs to the map it was made on
     if (m_toolButton != m_currentTool)
         selectTool(m_currentTool, false);
     else

@@ -3,6 +3,7 @@
 #include "editing/editview.h"
 #include "editing/geometry.h"
 #include "editing/hexinfo.h"
+#include "editing/region.h"
 
 #include <array>
 #include <functional>
@@ -120,6 +121,28 @@ public:
     void resetHexInfoPanel();
     const HexInfoPanel& hexInfo() const { return m_hexInfo; }
 
+    // --- region editing: selection, copy, cut, paste and fill ---
+    const HexSelection& selection() const { return m_selection; }
+    void selectRectangle(HexPos corner, HexPos otherCorner, SelectMode mode);
+    void selectAll();
+    // Selects every region hex whose current-layer graphic equals that hex's. False (nothing
+    // changed) when the current tool paints no layer or the hex is outside the region.
+    bool selectSame(HexPos hex);
+    void selectNone();
+    // The selected hexes, every layer (AllLayers) or one; no hexes when nothing is selected. Copying
+    // changes nothing on the map.
+    CopiedHexes copySelection(int layer) const;
+    // Copies, then clears what was copied: one undo step.
+    CopiedHexes cutSelection(int layer);
+    // Puts copied hexes with their anchor on `target` (see pasteHexes): one undo step. Returns the
+    // number of hexes placed.
+    int paste(const CopiedHexes& copied, HexPos target);
+    // Paints the selected graphic (the variant policy choosing each hex's variant, with the tool's CF
+    // and height) into the hexes connected to `hex` whose current-layer graphic equals its: one undo
+    // step. Returns the number of hexes changed, or -1 when the current tool cannot fill (see
+    // isFillLayer) or the hex is outside the region.
+    int fill(HexPos hex);
+
     // --- undo ---
     void checkpoint();
     void undo();
@@ -168,6 +191,10 @@ private:
     void redrawEditedHex(HexPos hex, bool cleared);
     void clearAllLayers(HexPos hex);
     void paintOrRemove(HexPos hex, int shift);
+    // The painting rule's change of one hex, without its redraw: true when the hex changed.
+    bool applyGraphic(HexPos hex, bool removing);
+    // A change of many hexes ends: the map is marked edited, stored as one undo step, redrawn.
+    void regionEditDone(bool changed);
     int allowedFlips(int layer, int graphic) const;
     void applyGraphicData(int group, int graphic);
     void runHexListClick();
@@ -198,6 +225,7 @@ private:
     int m_cfIndex = -1;
     std::string m_heightText;
     HexInfoPanel m_hexInfo;
+    HexSelection m_selection;
 
     bool m_redrawPending = false;
     bool m_blankBeforeRedraw = false;

@@ -98,7 +98,20 @@ void EditSession::paintOrRemove(HexPos hex, int shift)
 {
     if (hex == m_lastPaintedHex)
         return;
-    const bool removing = shift == Modifier::Shift;
+    const int layer = m_currentTool;
+    const bool changed = applyGraphic(hex, shift == Modifier::Shift);
+    AdvanceVariant(layer, shift == Modifier::Shift ? 0 : m_selectedGraphic);
+    if (!m_map.AddOns.empty() && !m_hideAddOns)
+        m_redrawPending = true;  // add-ons overlap hexes and must be drawn again
+    if (changed) {
+        m_lastPaintedHex = hex;
+        redrawEditedHex(hex, false);
+    }
+    editDone();
+}
+
+bool EditSession::applyGraphic(HexPos hex, bool removing)
+{
     const int layer = m_currentTool;
     const Integer p = removing ? Integer(0) : Integer(m_selectedGraphic);
     const Integer cf = removing ? Integer(0) : Integer(temporaryCF());
@@ -121,72 +134,64 @@ void EditSession::paintOrRemove(HexPos hex, int shift)
             m_blankBeforeRedraw = true;
             changed = true;
         }
-    } else {
-        const Integer v = Integer(PlacementVariant(layer, p));
-        Integer& value = layerValue(cell, layer);
-        Integer& flip = layerFlip(cell, layer);
-        if (value != p || flip != v) {
-            const Integer old = value;
-            changeLayerValue(m_map, cell, layer, p);
-            flip = v;
-            changed = true;
-            switch (layer) {
-            case Layer::Terrain:
-                m_blankBeforeRedraw = true;
-                if (old > 0)
-                    m_redrawPending = true;
-                break;
-            case Layer::Water:
+        return changed;
+    }
+    const Integer v = Integer(PlacementVariant(layer, p));
+    Integer& value = layerValue(cell, layer);
+    Integer& flip = layerFlip(cell, layer);
+    if (value != p || flip != v) {
+        const Integer old = value;
+        changeLayerValue(m_map, cell, layer, p);
+        flip = v;
+        changed = true;
+        switch (layer) {
+        case Layer::Terrain:
+            m_blankBeforeRedraw = true;
+            if (old > 0)
                 m_redrawPending = true;
-                if (old > 0)
-                    m_blankBeforeRedraw = true;
-                UpdateWaterSides(m_map, hex.col, hex.row);
-                break;
-            case Layer::Features:
-                if (old != 0 || p > 0)
-                    m_blankBeforeRedraw = true;
-                cell.FeatureCF = cf;
-                cell.FeatureHeight = height;
-                break;
-            case Layer::Details:
+            break;
+        case Layer::Water:
+            m_redrawPending = true;
+            if (old > 0)
                 m_blankBeforeRedraw = true;
-                if (old > 0)
-                    m_redrawPending = true;
-                cell.DetailCF = cf;
-                cell.DetailHeight = height;
-                break;
-            case Layer::Walls:
-                m_redrawPending = true;
-                if (old > 0)
-                    m_blankBeforeRedraw = true;
-                UpdateWallSides(m_map, hex.col, hex.row);
-                cell.WallCF = cf;
-                cell.WallHeight = height;
-                break;
-            case Layer::Levels:
-                m_lastHexNumber.clear();  // the status texts show the hex's level
+            UpdateWaterSides(m_map, hex.col, hex.row);
+            break;
+        case Layer::Features:
+            if (old != 0 || p > 0)
                 m_blankBeforeRedraw = true;
+            cell.FeatureCF = cf;
+            cell.FeatureHeight = height;
+            break;
+        case Layer::Details:
+            m_blankBeforeRedraw = true;
+            if (old > 0)
                 m_redrawPending = true;
-                UpdateCliffSides(m_map, hex.col, hex.row);
-                break;
-            default:
-                break;
-            }
-            if (isBeyondBasic(m_palette, layer, p))
-                m_map.BeyondBasic = true;
-            if (isBeyondIntermediate(m_palette, layer, p))
-                m_map.BeyondIntermediate = true;
+            cell.DetailCF = cf;
+            cell.DetailHeight = height;
+            break;
+        case Layer::Walls:
+            m_redrawPending = true;
+            if (old > 0)
+                m_blankBeforeRedraw = true;
+            UpdateWallSides(m_map, hex.col, hex.row);
+            cell.WallCF = cf;
+            cell.WallHeight = height;
+            break;
+        case Layer::Levels:
+            m_lastHexNumber.clear();  // the status texts show the hex's level
+            m_blankBeforeRedraw = true;
+            m_redrawPending = true;
+            UpdateCliffSides(m_map, hex.col, hex.row);
+            break;
+        default:
+            break;
         }
+        if (isBeyondBasic(m_palette, layer, p))
+            m_map.BeyondBasic = true;
+        if (isBeyondIntermediate(m_palette, layer, p))
+            m_map.BeyondIntermediate = true;
     }
-
-    AdvanceVariant(layer, p);
-    if (!m_map.AddOns.empty() && !m_hideAddOns)
-        m_redrawPending = true;  // add-ons overlap hexes and must be drawn again
-    if (changed) {
-        m_lastPaintedHex = hex;
-        redrawEditedHex(hex, false);
-    }
-    editDone();
+    return changed;
 }
 
 }  // namespace tavelin

@@ -129,17 +129,22 @@ int hexCellRecordSize(HexCellLayout layout)
     return 108;
 }
 
-HexCell readHexCell(ByteReader& in, HexCellLayout layout, const PaletteTables& palette)
+HexCell readHexCell(ByteReader& in)
 {
     HexCell cell;
-    if (layout == HexCellLayout::Bytes108) {
-        for (const HexCellField& field : HexCellFields)
-            cell.*field.member = in.readInteger();
-        cell.HexNote = in.readFixedText(HexNoteWidth);
-        for (const HexCellField& field : HexCellReservedFields)
-            cell.*field.member = in.readInteger();
-        return cell;
-    }
+    for (const HexCellField& field : HexCellFields)
+        cell.*field.member = in.readInteger();
+    cell.HexNote = in.readFixedText(HexNoteWidth);
+    for (const HexCellField& field : HexCellReservedFields)
+        cell.*field.member = in.readInteger();
+    return cell;
+}
+
+HexCell readHexCell(ByteReader& in, HexCellLayout layout, const PaletteTables& palette)
+{
+    if (layout == HexCellLayout::Bytes108)
+        return readHexCell(in);
+    HexCell cell;
     for (const Slot& slot : slotsOf(layout)) {
         if (slot.note)
             cell.HexNote = in.readFixedText(HexNoteWidth);

@@ -20,6 +20,8 @@ int hexCellRecordSize(HexCellLayout layout);
 // Reads one hex cell record. Fields a layout lacks are 0; for the records before the 108-byte one
 // the feature, detail and wall CF and heights come from the palette, and path CF and heights stay 0.
 HexCell readHexCell(ByteReader& in, HexCellLayout layout, const PaletteTables& palette);
+// Reads one record of the current, 108-byte layout.
+HexCell readHexCell(ByteReader& in);
 void writeHexCell(ByteWriter& out, const HexCell& cell);
 
 // An older record for the tests' writers of old files: the fields of the layout in file order.
