@@ -109,6 +109,12 @@ constexpr CliCommand Commands[] = {
      "the Map Statistics list: each graphic with the hexes of the sheet it\n"
      "is used in, and the total of those uses (not of distinct graphics)",
      runStats},
+    {"los", "MAP FROM TO [--json]",
+     "range and line of sight from hex FROM to hex TO, numbered as the\n"
+     "map prints them (e.g. 0101): the hexes the line passes with their\n"
+     "ground level and obstacle top, and whether it is clear or where it\n"
+     "is blocked (exit 0 either way; 1 for a hex not on the map)",
+     runLineOfSight},
 };
 
 constexpr std::string_view Program = "tavelin-cli";

@@ -16,5 +16,7 @@ int runRandom(CliContext& context, const std::vector<std::string>& args);
 int runTransform(CliContext& context, const std::vector<std::string>& args);
 // `stats MAP [--json]`.
 int runStats(CliContext& context, const std::vector<std::string>& args);
+// `los MAP FROM TO [--json]`.
+int runLineOfSight(CliContext& context, const std::vector<std::string>& args);
 
 } // namespace tavelin

@@ -130,4 +130,11 @@ void JsonWriter::value(bool flag)
     m_needComma = true;
 }
 
+void JsonWriter::value(std::nullptr_t)
+{
+    separate();
+    m_out += "null";
+    m_needComma = true;
+}
+
 } // namespace tavelin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,7 @@ public:
     // The shortest text that reads back as the same single-precision number.
     void value(float number);
     void value(bool flag);
+    void value(std::nullptr_t);
 
     // Shorthands for a key and its value.
     template <typename T>
