@@ -68,8 +68,11 @@ PrivateFolder::PrivateFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        // O_NOFOLLOW on a link fails with ELOOP, O_DIRECTORY on something else with ENOTDIR.
-        m_problem = errno == ELOOP ? "is a link" : errno == ENOTDIR ? "is not a folder" : std::strerror(errno);
+        m_problem = std::strerror(errno);
+        // A link or something else than a folder: said as the look without opening says it.
+        struct stat status {};
+        if (::lstat(folder.c_str(), &status) == 0 && !problemOf(status).empty())
+            m_problem = problemOf(status);
         return;
     }
     struct stat status {};

@@ -95,13 +95,15 @@ std::uint16_t get16(const Bytes& bytes, std::size_t at)
 }
 
 // The largest width and height any part of a GIF declares: the logical screen and every frame,
-// found by walking its blocks without decoding them. Nothing when the bytes are not a GIF; a GIF
-// whose blocks break off is measured as far as they go (the decoders refuse the rest).
+// found by walking its blocks without decoding them. Nothing when the bytes are not a GIF or hold
+// no frame (nothing is decoded from those); a GIF whose blocks break off is measured as far as they
+// go (the decoders refuse the rest).
 std::optional<QSize> declaredGifSize(const Bytes& bytes)
 {
     if (bytes.size() < 13 || std::memcmp(bytes.data(), "GIF8", 4) != 0)
         return std::nullopt;
     int width = get16(bytes, 6), height = get16(bytes, 8);
+    bool frames = false;
     std::size_t at = 13;
     if (bytes[10] & 0x80)
         at += 3u << ((bytes[10] & 7) + 1);
@@ -116,6 +118,7 @@ std::optional<QSize> declaredGifSize(const Bytes& bytes)
             ++at;
             skipSubBlocks();
         } else if (block == 0x2C && at + 9 <= bytes.size()) {  // frame: its descriptor, colours, data
+            frames = true;
             width = std::max<int>(width, get16(bytes, at + 4));
             height = std::max<int>(height, get16(bytes, at + 6));
             const std::uint8_t packed = bytes[at + 8];
@@ -128,6 +131,8 @@ std::optional<QSize> declaredGifSize(const Bytes& bytes)
             break;  // the trailer, or bytes that are no block
         }
     }
+    if (!frames)
+        return std::nullopt;
     return QSize(width, height);
 }
 

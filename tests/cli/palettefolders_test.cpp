@@ -49,14 +49,14 @@ TEST_F(PaletteFoldersCliTest, RefusedNamesAndMissingPalettesChangeNothing)
         int status;
         std::string reason;
     } cases[] = {
-        {{"palette", "copy", "Basic", "../x"}, 1, "\"../x\" is not a palette name."},
-        {{"palette", "copy", "../x", "Stolen"}, 1, "\"../x\" is not a palette name."},
+        {{"palette", "copy", "Basic", "../x"}, 1, "Palette Name Refused: The palette name \"../x\" is refused"},
+        {{"palette", "copy", "../x", "Stolen"}, 1, "Palette Name Refused: The palette name \"../x\" is refused"},
         {{"palette", "copy", "Basic", "Mine"}, 1, "The palette Mine already exists."},
         {{"palette", "copy", "Mine", "advanced"}, 1, "advanced is a standard palette"},
         {{"palette", "copy", "Nowhere", "Other"}, 2, "The palette Nowhere does not exist."},
         {{"palette", "delete", "Basic"}, 1, "Basic is a standard palette"},
         {{"palette", "delete", "INTERMEDIATE"}, 1, "INTERMEDIATE is a standard palette"},
-        {{"palette", "delete", ".."}, 1, "\"..\" is not a palette name."},
+        {{"palette", "delete", ".."}, 1, "Palette Name Refused: The palette name \"..\" is refused"},
         {{"palette", "delete", "Nowhere"}, 2, "The palette Nowhere does not exist."},
         {{"palette", "prune", "basic"}, 1, "You cannot remove remove unused graphics of the Default (Basic) palette."},
         {{"palette", "prune", "Mine"}, 2, "The palette Mine has no readable Palette.pal."},

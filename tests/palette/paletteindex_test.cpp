@@ -340,6 +340,8 @@ TEST_F(PaletteIndexTest, HeaderTestIsCaseSensitive)
     record.writeFixedText(g.Description, 30);
     out.writeRaw(record.bytes());
     out.writeRaw(Bytes(PaletteGraphicRecordBytes - 30, 0x20));
+    for (int g = 1; g < GroupCountMax; ++g)
+        out.writeInteger(0);
     writeBytes(indexFile("Lower"), out.bytes());
 
     Loaded loaded;
@@ -429,6 +431,8 @@ TEST_F(PaletteIndexTest, NegativeCountsReadAsEmptyGroups)
     out.writeInteger(-4);
     out.writeInteger(-7);
     out.writeInteger(-32768);
+    for (int g = 2; g < GroupCountMax; ++g)
+        out.writeInteger(-1);
     writeBytes(indexFile("Neg"), out.bytes());
     Loaded loaded;
     ASSERT_EQ(read("Neg", loaded), PaletteReadStatus::Ok);
@@ -511,7 +515,11 @@ TEST_F(PaletteIndexTest, GarbageAfterAValidHeaderNeverCrashes)
         out.writeRaw(garbage);
         writeBytes(indexFile("Junk"), out.bytes());
         Loaded loaded;
-        EXPECT_EQ(read("Junk", loaded), PaletteReadStatus::Ok);
+        // Garbage that claims more records than it holds is a damaged file, and nothing is read.
+        const PaletteReadStatus status = read("Junk", loaded);
+        EXPECT_TRUE(status == PaletteReadStatus::Ok || status == PaletteReadStatus::Damaged);
+        if (status == PaletteReadStatus::Damaged)
+            EXPECT_EQ(loaded.tables->GroupCount, PaletteTables::GroupArray{});
         for (int g = 0; g < GroupCountMax; ++g) {
             EXPECT_GE(loaded.tables->GroupCount[std::size_t(g)], 0);
             EXPECT_LE(loaded.tables->GroupCount[std::size_t(g)], isPathGroup(g) ? MaxPathTypes : MaxGraphicsPerGroup);

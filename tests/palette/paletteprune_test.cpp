@@ -121,13 +121,13 @@ TEST_F(RemoveUnusedGraphicsTest, RefusedPalettesTouchNothing)
     const struct {
         const char* name;
         int error;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"Basic", PaletteFolderError::BadName,
          "You cannot remove remove unused graphics of the Default (Basic) palette."},
         {"BASIC", PaletteFolderError::BadName,
          "You cannot remove remove unused graphics of the Default (Basic) palette."},
-        {"../Outside", PaletteFolderError::BadName, "\"../Outside\" is not a palette name."},
+        {"../Outside", PaletteFolderError::BadName, refusedPaletteNameMessage("../Outside")},
         {"Nowhere", PaletteFolderError::NotFound, "The palette Nowhere does not exist."},
         {"NoIndex", PaletteFolderError::NotFound, "The palette NoIndex has no readable Palette.pal."},
     };

@@ -1,5 +1,7 @@
 #include "palette/picturecache.h"
 
+#include "model/privatefolder.h"
+
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +152,8 @@ TEST(PictureCacheFile, AFileCutShortWhileInUseServesNothingPastTheCut)
     Fixture f;
     ASSERT_EQ(writePictureCacheFile(f.file, f.key, f.sources, f.pictures), "");
     const auto size = fs::file_size(f.file);
-    for (const auto cut : {size - 1, size / 2, std::uintmax_t(0)}) {
+    // The second picture's 80 bytes end 48 bytes of padding before the end of the file.
+    for (const auto cut : {size - 100, size / 2, std::uintmax_t(0)}) {
         SCOPED_TRACE(cut);
         ASSERT_EQ(writePictureCacheFile(f.file, f.key, f.sources, f.pictures), "");
         const auto cache = PictureCacheFile::open(f.file, f.key, f.sources);
@@ -173,7 +176,7 @@ TEST(PictureCacheFile, PlantedLinksPipesAndFilesAreNeverUsed)
     std::ofstream(victim) << "the victim's own file";
 
     // A link named like the cache file: the write replaces the link, the victim keeps its content.
-    fs::create_directories(folder);
+    ASSERT_EQ(makePrivateFolder(folder), "");
     fs::create_symlink(victim, f.file);
     EXPECT_FALSE(PictureCacheFile::open(f.file, f.key, f.sources));
     ASSERT_EQ(writePictureCacheFile(f.file, f.key, f.sources, f.pictures), "");
@@ -207,7 +210,7 @@ TEST(PictureCacheFile, AFolderNotPrivateToTheUserIsNotUsed)
     Fixture f;
     const fs::path folder = f.file.parent_path();
     const fs::path victimFolder = f.folder / "victim";
-    fs::create_directories(victimFolder);
+    ASSERT_EQ(makePrivateFolder(victimFolder), "");
     ASSERT_EQ(writePictureCacheFile(victimFolder / f.file.filename(), f.key, f.sources, f.pictures), "");
 
     // A link in place of the cache folder, to a folder with a sound cache file in it.
@@ -221,7 +224,7 @@ TEST(PictureCacheFile, AFolderNotPrivateToTheUserIsNotUsed)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to make another user's folder";
     // Another user's folder that everyone may write to.
-    fs::create_directories(folder);
+    ASSERT_EQ(makePrivateFolder(folder), "");
     ASSERT_EQ(writePictureCacheFile(f.file, f.key, f.sources, f.pictures), "");
     ::chmod(folder.c_str(), 0777);
     ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
@@ -269,6 +272,37 @@ TEST(PictureCacheFile, OrphansAreRemovedAndNothingElse)
     for (const fs::path& file : foreign)
         EXPECT_TRUE(fs::exists(file)) << file;
     removeOrphanPictureCaches(f.folder / "no such folder");
+}
+
+TEST(PictureCacheFile, TheFolderIsUsedOnlyWhenPrivate)
+{
+    TempFolder home;
+    const char* savedXdg = std::getenv("XDG_CACHE_HOME");
+    const std::string xdg = savedXdg ? savedXdg : "";
+    ::setenv("XDG_CACHE_HOME", home.path().c_str(), 1);
+    const fs::path folder = home / "korvane-map";
+    std::string problem = "stale";
+
+    EXPECT_EQ(usablePictureCacheFolder(problem), folder);
+    EXPECT_EQ(problem, "");
+    EXPECT_FALSE(fs::exists(folder)) << "made by the first cache write, not by looking";
+
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all);
+    EXPECT_EQ(usablePictureCacheFolder(problem), folder);
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << "ours: closed";
+
+    fs::remove(folder);
+    fs::create_directories(home / "elsewhere");
+    fs::create_directory_symlink(home / "elsewhere", folder);
+    EXPECT_EQ(usablePictureCacheFolder(problem), std::nullopt);
+    EXPECT_EQ(problem, "The picture cache folder " + folder.string() +
+                           " is a link: it is not used, and pictures are decoded from their files.");
+
+    if (savedXdg)
+        ::setenv("XDG_CACHE_HOME", xdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(PictureCacheFile, FolderFromTheEnvironment)
