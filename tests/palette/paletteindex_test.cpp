@@ -518,8 +518,9 @@ TEST_F(PaletteIndexTest, GarbageAfterAValidHeaderNeverCrashes)
         // Garbage that claims more records than it holds is a damaged file, and nothing is read.
         const PaletteReadStatus status = read("Junk", loaded);
         EXPECT_TRUE(status == PaletteReadStatus::Ok || status == PaletteReadStatus::Damaged);
-        if (status == PaletteReadStatus::Damaged)
+        if (status == PaletteReadStatus::Damaged) {
             EXPECT_EQ(loaded.tables->GroupCount, PaletteTables::GroupArray{});
+        }
         for (int g = 0; g < GroupCountMax; ++g) {
             EXPECT_GE(loaded.tables->GroupCount[std::size_t(g)], 0);
             EXPECT_LE(loaded.tables->GroupCount[std::size_t(g)], isPathGroup(g) ? MaxPathTypes : MaxGraphicsPerGroup);
