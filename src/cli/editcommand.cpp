@@ -7,6 +7,7 @@
 #include "editing/addons.h"
 #include "editing/editscript.h"
 #include "editing/editsession.h"
+#include "editing/hexclipboard.h"
 #include "editing/randommap.h"
 #include "editing/randomsource.h"
 #include "editing/transforms.h"
@@ -288,8 +289,78 @@ private:
             applyMapPropertyCommand(cmd, map.Properties, *m_wide);
             m_wideChanged = m_wideChanged || cmd.property == "los" || cmd.property == "baseelevation";
             break;
+        case ScriptOp::Select:
+        case ScriptOp::SelectAll:
+        case ScriptOp::SelectSame:
+        case ScriptOp::SelectNone:
+        case ScriptOp::Copy:
+        case ScriptOp::Cut:
+        case ScriptOp::Paste:
+        case ScriptOp::Fill:
+            return runRegionCommand(cmd, error);
         }
         return true;
+    }
+
+    bool runRegionCommand(const ScriptCommand& cmd, std::string& error)
+    {
+        const char* const mapHexes = "columns 0..15, rows 0..16";
+        switch (cmd.op) {
+        case ScriptOp::Select:
+            m_session.selectRectangle(cmd.hexes[0], cmd.hexes[1],
+                                      cmd.number == 1   ? SelectMode::Add
+                                      : cmd.number == 2 ? SelectMode::Remove
+                                                        : SelectMode::Replace);
+            return true;
+        case ScriptOp::SelectAll:
+            m_session.selectAll();
+            return true;
+        case ScriptOp::SelectNone:
+            m_session.selectNone();
+            return true;
+        case ScriptOp::SelectSame:
+            if (m_session.selectSame(cmd.hexes[0]))
+                return true;
+            error = std::string("selectsame needs a painting tool (0..8) and a hex of the map (") + mapHexes + ")";
+            return false;
+        case ScriptOp::Copy:
+        case ScriptOp::Cut: {
+            if (m_session.selection().empty()) {
+                error = "nothing is selected";
+                return false;
+            }
+            // The copy goes through the bytes the designer puts on the clipboard.
+            m_clipboard = encodeCopiedHexes(cmd.op == ScriptOp::Copy ? m_session.copySelection(cmd.number)
+                                                                     : m_session.cutSelection(cmd.number));
+            return true;
+        }
+        case ScriptOp::Paste: {
+            CopiedHexes copied;
+            if (m_clipboard.empty()) {
+                error = "nothing has been copied";
+                return false;
+            }
+            if (const std::string problem = decodeCopiedHexes(m_clipboard, copied); !problem.empty()) {
+                error = problem;
+                return false;
+            }
+            m_session.paste(copied, cmd.hexes[0]);
+            return true;
+        }
+        case ScriptOp::Fill:
+            if (!isFillLayer(m_session.CurrentTool())) {
+                error = "fill works with tools 0, 1, 3, 6 and 8 (terrain, water, features, details, levels), not " +
+                        std::to_string(m_session.CurrentTool());
+                return false;
+            }
+            if (m_session.fill(cmd.hexes[0]) < 0) {
+                error = std::string("fill needs a hex of the map (") + mapHexes + ")";
+                return false;
+            }
+            return true;
+        default:
+            return true;
+        }
     }
 
 public:
@@ -365,6 +436,7 @@ private:
     EditSession m_session;
     std::optional<ProgramWideProperties> m_wide;
     bool m_wideChanged = false;
+    Bytes m_clipboard;  // the last copy or cut
 };
 
 }  // namespace

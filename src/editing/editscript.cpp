@@ -1,5 +1,6 @@
 #include "editing/editscript.h"
 
+#include "editing/region.h"
 #include "model/mapmodel.h"
 #include "model/settings.h"
 
@@ -357,6 +358,26 @@ bool parseLine(const std::vector<std::string>& tokens, ScriptCommand& cmd, std::
         } else {
             ok = p.fail("addon needs add, relocate, clone or delete");
         }
+    } else if (word == "select") {
+        cmd.op = ScriptOp::Select;
+        ok = p.hex() && p.hex();
+        if (ok && !p.atEnd()) {
+            const std::string mode = p.take();
+            cmd.number = mode == "add" ? 1 : mode == "remove" ? 2 : -1;
+            ok = cmd.number > 0 || p.fail("select takes add or remove after its corners, not \"" + mode + "\"");
+        }
+        ok = ok && p.end();
+    } else if (word == "selectall") {
+        ok = simple(ScriptOp::SelectAll);
+    } else if (word == "selectsame" || word == "paste" || word == "fill") {
+        cmd.op = word == "selectsame" ? ScriptOp::SelectSame : word == "paste" ? ScriptOp::Paste : ScriptOp::Fill;
+        ok = p.hex() && p.end();
+    } else if (word == "selectnone") {
+        ok = simple(ScriptOp::SelectNone);
+    } else if (word == "copy" || word == "cut") {
+        cmd.op = word == "copy" ? ScriptOp::Copy : ScriptOp::Cut;
+        cmd.number = AllLayers;
+        ok = p.atEnd() || (p.number("layer", 0, Layer::Count - 1, cmd.number) && p.end());
     } else if (!parseMapProperty(word, p, cmd, ok)) {
         p.fail("unknown command \"" + word + "\"");
     }

@@ -41,12 +41,20 @@ enum class ScriptOp {
     AddOnClone,
     AddOnDelete,
     MapProperty,  // title, credits, description, firsthex, linetype, ... (see applyMapPropertyCommand)
+    Select,       // a rectangle of hexes; number: 0 replaces the selection, 1 adds to it, 2 takes out of it
+    SelectAll,
+    SelectSame,
+    SelectNone,
+    Copy,  // number: the layer, or -1 for every layer
+    Cut,
+    Paste,
+    Fill,
 };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Checkpoint;
     int line = 0;               // 1-based line of the script
-    int number = 0;             // tool, graphic, variant, policy, CF, height, clear kind, button, add-on
+    int number = 0;             // tool, graphic, variant, policy, CF, height, clear kind, button, add-on, layer
     std::string text;           // the answer of levelvalue / waterdepth, the file of addon add
     std::vector<HexPos> hexes;  // pointer events, drag path, add-on anchor
     int button = 0;             // press: 1 left, 2 right; move and drag: 1 with the left button held
