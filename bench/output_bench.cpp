@@ -9,6 +9,7 @@
 
 #include "model/binaryio.h"
 #include "model/mapfile.h"
+#include "model/recoverystore.h"
 #include "output/imageexport.h"
 #include "output/imagesurface.h"
 #include "output/multimap.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <unistd.h>
 #include <vector>
@@ -318,6 +320,41 @@ void BM_LoadAdvancedPaletteWarmCache(benchmark::State& state)
         fs::remove_all(cacheFolder, ignored);
 }
 BENCHMARK(BM_LoadAdvancedPaletteWarmCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The pause a recovery copy costs the designer's GUI thread on the busy map: the snapshot of the
+// map as the bytes of its file and the comparison with the copy written last (target: under
+// 20 ms). The floor is copying the busy map's model, which any snapshot needs at least.
+void BM_RecoveryCopyPause(benchmark::State& state)
+{
+    World& w = world();
+    const Bytes previous = takeRecoverySnapshot(w.map, w.palette, "/maps/busy.vrx", 0).map;
+    const double floor = medianMilliseconds(15, [&w] {
+        MapModel copy = w.map;
+        benchmark::DoNotOptimize(copy.Grid(0, 0));
+    });
+    measure(state, floor, [&] {
+        RecoverySnapshot snapshot = takeRecoverySnapshot(w.map, w.palette, "/maps/busy.vrx", 1);
+        benchmark::DoNotOptimize(snapshot.map == previous);
+    });
+}
+BENCHMARK(BM_RecoveryCopyPause)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// What the writer thread does with the snapshot meanwhile: the copy and its sidecar, each written
+// in full, flushed to disk and renamed into place. The floor is writing the same bytes unflushed.
+void BM_RecoveryCopyWrite(benchmark::State& state)
+{
+    World& w = world();
+    ScratchFolder scratch;
+    const fs::path folder = scratch.path() / "recovery";
+    RecoverySlot slot(folder);
+    const RecoverySnapshot snapshot = takeRecoverySnapshot(w.map, w.palette, "/maps/busy.vrx", 1);
+    const double floor = medianMilliseconds(5, [&] {
+        std::ofstream(folder / "plain.vrx", std::ios::binary)
+            .write(reinterpret_cast<const char*>(snapshot.map.data()), std::streamsize(snapshot.map.size()));
+    });
+    measure(state, floor, [&] { benchmark::DoNotOptimize(slot.write(snapshot.map, snapshot.info)); });
+}
+BENCHMARK(BM_RecoveryCopyWrite)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -9,9 +9,9 @@ _tavelin_cli()
         COMPREPLY=($(compgen -W "$commands --home --help --version" -- "$cur"))
         return
     fi
-    if [ "$prev" = palette ]; then
+    if [ "$prev" = palette ] || [ "$prev" = recovery ]; then
         local subcommands
-        subcommands=$("${COMP_WORDS[0]}" palette --help 2>/dev/null | sed -n 's/^  palette \([a-z]*\).*/\1/p')
+        subcommands=$("${COMP_WORDS[0]}" "$prev" --help 2>/dev/null | sed -n "s/^  $prev \([a-z]*\).*/\1/p")
         COMPREPLY=($(compgen -W "$subcommands" -- "$cur"))
         return
     fi

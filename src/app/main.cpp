@@ -22,6 +22,11 @@ designer runs on the same program folder, a second start hands MAP to it and end
 
 The program folder (settings, palettes, maps): $TAVELIN_HOME, else the program's own folder when
 it holds Palettes/, else ~/.local/share/korvane-map, set up from an installed copy's data.
+
+Unsaved work is copied every AutoSaveSeconds (settings file, [Main]; 60 by default, 0 turns it
+off) and when the designer loses the focus into $XDG_STATE_HOME/korvane-map/recovery (else
+~/.local/state/korvane-map/recovery). After a crash or a kill, the next start offers the copies in
+"Recover Unsaved Work"; `tavelin-cli recovery list` and `recovery discard` show and delete them.
 )";
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "cli/editcommands.h"
 #include "cli/mapcommands.h"
 #include "cli/palettecommands.h"
+#include "cli/recoverycommands.h"
 #include "model/programinfo.h"
 #ifdef KORVANE_CLI_OUTPUT
 #include "cli/datasheetcommand.h"
@@ -32,6 +33,7 @@ struct CliCommand {
     std::string_view arguments;
     std::string_view help;
     CommandRunner run;
+    bool usesProgramFolder = true;  // false: runs without looking for the program folder
 };
 
 #ifndef KORVANE_CLI_OUTPUT
@@ -115,6 +117,14 @@ constexpr CliCommand Commands[] = {
      "ground level and obstacle top, and whether it is clear or where it\n"
      "is blocked (exit 0 either way; 1 for a hex not on the map)",
      runLineOfSight},
+    {"recovery list", "",
+     "the designer's recovery copies of unsaved work, oldest first: the\n"
+     "time, the map's own file (Untitled for none) and the copy, by tabs",
+     runRecoveryList, false},
+    {"recovery discard", "all|PATH",
+     "delete every recovery copy left behind, or the one at PATH; copies\n"
+     "of a designer still running are kept",
+     runRecoveryDiscard, false},
 };
 
 constexpr std::string_view Program = "tavelin-cli";
@@ -336,7 +346,7 @@ int runCli(int argc, char** argv)
     CliContext context;
     context.force = force;
     context.pictureCache = pictureCache;
-    if (!context.start(home))
+    if (command->usesProgramFolder && !context.start(home))
         return ExitFile;
     const int status = command->run(context, rest);
     if (status == ExitWrongArguments)

@@ -518,7 +518,8 @@ void createRandomMap(MapModel& map, const PaletteTables& palette, const RandomVa
 
     paintRandomMap(map, palette, values, random);
 
-    map.MapDirty = false;
+    // A generated map is work not saved anywhere yet: replacing or closing it asks first.
+    map.MapDirty = true;
     map.BeyondBasic = false;
     map.BeyondIntermediate = false;
     map.UndoPending = true;

@@ -70,8 +70,9 @@ void paintRandomMap(MapModel& map, const PaletteTables& palette, const RandomVal
 
 // What the random map commands do to the model: the add-ons go, LevelValue comes from the palette,
 // an undo checkpoint, the cells are cleared, the generator runs, and the result becomes an undo
-// snapshot of its own. The new map counts as unsaved-but-unchanged (MapDirty clear, like a new map)
-// and records no graphics beyond the standard palettes; title, credits and description are emptied.
+// snapshot of its own. The new map is unsaved work (MapDirty set), so that replacing or closing it
+// asks first; it records no graphics beyond the standard palettes; title, credits and description
+// are emptied.
 // `undo` may be null (the CLI keeps no snapshots).
 void createRandomMap(MapModel& map, const PaletteTables& palette, const RandomValues& values, RandomSource& random,
                      UndoStore* undo);

@@ -113,6 +113,8 @@ void UndoStore::reset(MapModel& map, const PaletteTables& palette)
     m_pos = 0;
     m_top = 0;
     m_slots.fill(0);
+    m_ids.fill(0);
+    m_ids[0] = ++m_lastId;
     m_writeError.clear();
     map.UndoPending = false;
     store(0, map, palette);
@@ -128,13 +130,16 @@ std::string UndoStore::push(const MapModel& map, const PaletteTables& palette)
         return error;
     if (m_pos == UndoDepth - 1) {
         // The oldest snapshot is forgotten; its slot number comes round again.
-        for (int p = 1; p < UndoDepth; ++p)
+        for (int p = 1; p < UndoDepth; ++p) {
             m_slots[std::size_t(p - 1)] = m_slots[std::size_t(p)];
+            m_ids[std::size_t(p - 1)] = m_ids[std::size_t(p)];
+        }
     } else {
         ++m_pos;
     }
     m_top = m_pos;
     m_slots[std::size_t(m_pos)] = slot;
+    m_ids[std::size_t(m_pos)] = ++m_lastId;
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "messages.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +43,9 @@ public:
     int position() const { return m_pos; }
     int top() const { return m_top; }
     int slotAt(int position) const { return m_slots[std::size_t(position)]; }
+    // Names the snapshot at the current position for as long as the store lives: a snapshot
+    // stored later never gets the same number, even when it reuses a slot or a position.
+    std::uint64_t snapshotId() const { return m_ids[std::size_t(m_pos)]; }
     std::filesystem::path snapshotPath(int slot) const;
     // The first error met while storing a snapshot since the last reset, empty when none.
     const std::string& lastWriteError() const { return m_writeError; }
@@ -55,6 +59,8 @@ private:
     std::filesystem::path m_folder;
     MessageSink& m_messages;
     std::array<int, UndoDepth> m_slots{};
+    std::array<std::uint64_t, UndoDepth> m_ids{};
+    std::uint64_t m_lastId = 0;
     int m_pos = 0;
     int m_top = 0;
     std::string m_writeError;

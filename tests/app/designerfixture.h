@@ -155,6 +155,8 @@ public:
     const std::filesystem::path& path() const { return m_folder.path(); }
     std::filesystem::path maps() const { return m_folder.path() / "Maps"; }
     std::filesystem::path settings() const { return m_folder.path() / "tavelin.ini"; }
+    // Where the designers started on this folder keep their recovery copies.
+    std::filesystem::path recovery() const { return m_folder.path() / "state" / "recovery"; }
 
     void writeSettings(const std::string& text) const { std::ofstream(settings(), std::ios::binary) << text; }
     std::string readSettings() const { return contentOf(settings()); }
@@ -238,6 +240,7 @@ inline std::unique_ptr<Designer> startDesigner(const ProgramFolder& folder, cons
     options.randomSeed = seed;
     options.singleInstance = singleInstance;
     options.registerFileType = false;
+    options.recoveryFolder = folder.recovery();
     designer->window = std::make_unique<MainWindow>(options);
     designer->started = designer->window->startUp(arguments);
     return designer;

@@ -54,6 +54,8 @@ private slots:
     void recentEntryOfAVanishedFileIsDroppedSilently();
     void unsavedWorkQuestionBeforeOpen_data();
     void unsavedWorkQuestionBeforeOpen();
+    void yesOnAnUntitledMapSavesAsThenGoesOn_data();
+    void yesOnAnUntitledMapSavesAsThenGoesOn();
     void aFileThatIsNoMapLeavesTheOpenMapAndItsName();
     void aDamagedMapIsShownButNotSavedOverItself();
     void aReadOnlyTargetIsRefusedAndKept();
@@ -266,47 +268,91 @@ void FileCommandsTest::unsavedWorkQuestionBeforeOpen_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("opened");
-    QTest::addColumn<int>("saveDialogs");
-    QTest::newRow("Yes: Save As instead, nothing opened") << Answer::Yes << false << 1;
-    QTest::newRow("No: opened, the work dropped") << Answer::No << true << 0;
-    QTest::newRow("Cancel: nothing happens") << Answer::Cancel << false << 0;
+    QTest::addColumn<bool>("savedFirst");
+    QTest::newRow("Yes: saved under its own name, then opened") << Answer::Yes << true << true;
+    QTest::newRow("No: opened, the work dropped") << Answer::No << true << false;
+    QTest::newRow("Cancel: nothing happens") << Answer::Cancel << false << false;
 }
 
 void FileCommandsTest::unsavedWorkQuestionBeforeOpen()
 {
     QFETCH(Answer, answer);
     QFETCH(bool, opened);
-    QFETCH(int, saveDialogs);
+    QFETCH(bool, savedFirst);
     ProgramFolder folder;
     auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     d->prompts.saveNames = {inMaps(folder, "other.vrx")};
     w.menu().saveAs->trigger();
-    paintHexes(w, 3, 1, {{7, 7}});
-    QVERIFY(d->map().MapDirty);
+    const auto file = folder.maps() / "other.vrx";
     d->prompts.saveDialogProposals.clear();
 
-    // Through the Open dialog, and through a recent file (which beeps first).
-    for (bool recent : {false, true}) {
+    // Through the Open dialog, a recent file (which beeps first) and a map handed over by a second
+    // launch (which asks in words of its own); each time a new graphic is painted.
+    enum Way { OpenDialog, Recent, HandOff };
+    Integer painted = 0;
+    Integer lastSaved = 0;
+    for (Way way : {OpenDialog, Recent, HandOff}) {
+        paintHexes(w, 3, ++painted, {{7, 7}});
+        QVERIFY(d->map().MapDirty);
         d->prompts.questions.clear();
         d->prompts.beeps = 0;
         d->prompts.answers = {answer};
-        if (recent) {
+        if (way == Recent) {
             w.menu().recent[0]->trigger();
-        } else {
+        } else if (way == OpenDialog) {
             d->prompts.dialogs.push_back(openInDialog("other.vrx"));
             w.menu().open->trigger();
+        } else {
+            w.fileCommands().receiveHandOff(QString::fromStdString(file.string()));
         }
         QCOMPARE(d->prompts.questions.size(), std::size_t(1));
-        QCOMPARE(d->prompts.questions[0].title, std::string("Save Map First?"));
-        QCOMPARE(d->prompts.questions[0].text,
-                 std::string("The current map has not been saved.\n\nSave it before loading a new map?"));
-        QCOMPARE(d->prompts.beeps, recent ? 1 : 0);
-        QCOMPARE(d->map().Grid(7, 7).Feature, Integer(opened ? 0 : 1));
-        QCOMPARE(int(d->prompts.saveDialogProposals.size()), saveDialogs * (recent ? 2 : 1));
-        if (opened)
-            paintHexes(w, 3, 1, {{7, 7}});
+        if (way == HandOff) {
+            QCOMPARE(d->prompts.questions[0].text,
+                     std::string("Current Map has not been saved.\n\nSave before loading new file?"));
+        } else {
+            QCOMPARE(d->prompts.questions[0].title, std::string("Save Map First?"));
+            QCOMPARE(d->prompts.questions[0].text,
+                     std::string("The current map has not been saved.\n\nSave it before loading a new map?"));
+        }
+        QCOMPARE(d->prompts.beeps, way == OpenDialog ? 0 : 1);
+        // A map with a name is saved without the save dialog, and the command goes on.
+        QVERIFY(d->prompts.saveDialogProposals.empty());
+        MapModel onDisk;
+        PaletteTables palette = d->state().palette;
+        QCOMPARE(readMap(file, onDisk, palette, {}).status, MapReadStatus::Ok);
+        if (savedFirst)
+            lastSaved = painted;
+        QCOMPARE(onDisk.Grid(7, 7).Feature, lastSaved);
+        QCOMPARE(d->map().MapDirty, !opened);
+        QCOMPARE(d->map().Grid(7, 7).Feature, opened ? onDisk.Grid(7, 7).Feature : painted);
     }
+}
+
+void FileCommandsTest::yesOnAnUntitledMapSavesAsThenGoesOn_data()
+{
+    QTest::addColumn<bool>("nameChosen");
+    QTest::newRow("a name chosen: saved there, then opened") << true;
+    QTest::newRow("Save As cancelled: nothing opened") << false;
+}
+
+void FileCommandsTest::yesOnAnUntitledMapSavesAsThenGoesOn()
+{
+    QFETCH(bool, nameChosen);
+    ProgramFolder folder;
+    writeTestMap(folder.maps() / "hill.vrx", "Hill");
+    auto d = startQuietDesigner(folder);
+    MainWindow& w = **d;
+    paintHexes(w, 3, 1, {{2, 2}});
+    d->prompts.answers = {Answer::Yes};
+    if (nameChosen)
+        d->prompts.saveNames = {inMaps(folder, "untitled.vrx")};
+    d->prompts.dialogs.push_back(openInDialog("hill.vrx"));
+    w.menu().open->trigger();
+    QCOMPARE(d->prompts.saveDialogProposals.size(), std::size_t(1));
+    QCOMPARE(std::filesystem::exists(folder.maps() / "untitled.vrx"), nameChosen);
+    QCOMPARE(d->map().Properties.MapTitle, std::string(nameChosen ? "Hill" : ""));
+    QCOMPARE(d->map().MapDirty, !nameChosen);
 }
 
 void FileCommandsTest::aFileThatIsNoMapLeavesTheOpenMapAndItsName()

@@ -37,6 +37,11 @@ private slots:
     void undoAndRedoThroughTheEditMenu();
     void clearMapAsksAboutUnsavedWorkAndThePalette_data();
     void clearMapAsksAboutUnsavedWorkAndThePalette();
+    void clearingASavedMapAsksAndCanBeUndone_data();
+    void clearingASavedMapAsksAndCanBeUndone();
+    void undoingAClearOfUnsavedWorkKeepsItUnsaved();
+    void copyShortcutNeverClearsTheMap();
+    void aRandomMapIsUnsavedWork();
     void randomWithLastSettingsIsTheSeededGenerator();
     void randomCommandsAskBeforeReplacingUnsavedWork_data();
     void randomCommandsAskBeforeReplacingUnsavedWork();
@@ -138,9 +143,127 @@ void MapCommandsTest::clearMapAsksAboutUnsavedWorkAndThePalette()
     QCOMPARE(QString::fromStdString(d->state().palette.CurrentPalette), palette);
     QCOMPARE(d->map().MapDirty, !cleared);
     if (cleared) {
-        QVERIFY(!w.menu().undo->isEnabled());
+        // A clear can be undone, except one that loaded another palette: it starts over.
+        QCOMPARE(w.menu().undo->isEnabled(), palette == "Intermediate");
         QCOMPARE(d->map().Properties.MapTitle, std::string(kind == 0 ? "" : "Ridge"));
     }
+}
+
+void MapCommandsTest::clearingASavedMapAsksAndCanBeUndone_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("same settings") << 1 << true;
+    QTest::newRow("keep borders") << 2 << true;
+    QTest::newRow("invert borders") << 3 << true;
+    QTest::newRow("new map: the usual New, no question") << 0 << false;
+}
+
+void MapCommandsTest::clearingASavedMapAsksAndCanBeUndone()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, asks);
+    ProgramFolder folder;
+    writeSolidPicture(folder.path() / "Add-Ons" / "tower.bmp", Qt::darkRed);
+    auto d = startQuietDesigner(folder);
+    MainWindow& w = **d;
+    paintHexes(w, 3, 1, {{3, 3}, {0, 8}});
+    d->map().Properties.MapTitle = "Ridge";
+    AddOn tower;
+    tower.record.Title = "Tower";
+    tower.record.FileName = "tower.bmp";
+    d->map().AddOns.push_back(tower);
+    d->state().graphics.loadAddOnPicture(1, folder.path() / "Add-Ons" / "tower.bmp");
+    d->prompts.saveNames = {QString::fromStdString((folder.maps() / "ridge.vrx").string())};
+    w.menu().saveAs->trigger();
+    QVERIFY(!d->map().MapDirty);
+    const MapModel saved = d->map();
+
+    // A saved map has nothing unsaved, but clearing it still takes the work off the screen: No
+    // keeps it.
+    if (asks) {
+        d->prompts.answers = {Answer::No};
+        w.menu().clearItems[std::size_t(kind)]->trigger();
+        QCOMPARE(d->prompts.questions.size(), std::size_t(1));
+        QCOMPARE(d->prompts.questions[0].title, std::string("Clear Map?"));
+        QCOMPARE(d->prompts.questions[0].text, std::string("Clear the whole map?"));
+        QVERIFY(d->map().Grid == saved.Grid);
+        d->prompts.answers = {Answer::Yes};
+    }
+    w.menu().clearItems[std::size_t(kind)]->trigger();
+    QCOMPARE(d->prompts.unplannedQuestions, 0);
+    QCOMPARE(d->map().Grid(3, 3).Feature, Integer(0));
+    QVERIFY(d->map().AddOns.empty());
+    QCOMPARE(w.windowTitle(), QString("Korvane Map"));
+    QVERIFY(!d->map().MapDirty);
+
+    // Undo brings the whole map back: cells, counts, title, add-ons and the file it belongs to.
+    QVERIFY(w.menu().undo->isEnabled());
+    pressKey(w, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(d->map().Grid == saved.Grid);
+    for (int layer = 0; layer < Layer::Count; ++layer)
+        for (int value = 1; value <= 12; ++value)
+            QCOMPARE(d->map().UseCount.count(value, layer), saved.UseCount.count(value, layer));
+    QCOMPARE(d->map().Properties, saved.Properties);
+    QCOMPARE(d->map().addOnCount(), 1);
+    QVERIFY(d->state().graphics.addOnPicture(1) && !d->state().graphics.addOnPicture(1)->isNull());
+    QCOMPARE(d->state().CurrentMapPath, (folder.maps() / "ridge.vrx").string());
+    QCOMPARE(w.windowTitle(), QString("Korvane Map - ridge.vrx"));
+    QVERIFY(!d->map().MapDirty);
+
+    // Redo clears it again, untitled.
+    QVERIFY(w.menu().redo->isEnabled());
+    w.menu().redo->trigger();
+    QCOMPARE(d->map().Grid(3, 3).Feature, Integer(0));
+    QVERIFY(d->map().AddOns.empty());
+    QCOMPARE(w.windowTitle(), QString("Korvane Map"));
+}
+
+void MapCommandsTest::undoingAClearOfUnsavedWorkKeepsItUnsaved()
+{
+    ProgramFolder folder;
+    auto d = startQuietDesigner(folder);
+    MainWindow& w = **d;
+    d->prompts.saveNames = {QString::fromStdString((folder.maps() / "ridge.vrx").string())};
+    w.menu().saveAs->trigger();
+    paintHexes(w, 3, 1, {{3, 3}});
+    paintHexes(w, 0, 2, {{5, 5}});  // two runs: the second is still pending when the clear comes
+    d->prompts.answers = {Answer::No};  // do not save: only the "Save Map First?" question
+    w.menu().clearItems[1]->trigger();
+    QCOMPARE(d->prompts.questions.size(), std::size_t(1));
+    QCOMPARE(d->map().Grid(5, 5).Terrain, Integer(0));
+
+    // Edits on the cleared map are undone first, then the clear itself.
+    paintHexes(w, 3, 2, {{7, 7}});
+    w.menu().undo->trigger();
+    QCOMPARE(d->map().Grid(7, 7).Feature, Integer(0));
+    QCOMPARE(w.windowTitle(), QString("Korvane Map"));
+    w.menu().undo->trigger();
+    QCOMPARE(d->map().Grid(3, 3).Feature, Integer(1));
+    QCOMPARE(d->map().Grid(5, 5).Terrain, Integer(2));
+    QCOMPARE(w.windowTitle(), QString("Korvane Map - ridge.vrx"));
+    // The edits were never saved: closing must still ask about them.
+    QVERIFY(d->map().MapDirty);
+    w.menu().undo->trigger();
+    QCOMPARE(d->map().Grid(5, 5).Terrain, Integer(0));
+    QCOMPARE(d->map().Grid(3, 3).Feature, Integer(1));
+    QCOMPARE(w.windowTitle(), QString("Korvane Map - ridge.vrx"));
+}
+
+void MapCommandsTest::copyShortcutNeverClearsTheMap()
+{
+    ProgramFolder folder;
+    auto d = startQuietDesigner(folder);
+    MainWindow& w = **d;
+    paintHexes(w, 3, 1, {{3, 3}});
+    d->prompts.answers = {Answer::No, Answer::No};
+    pressKey(w, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(d->prompts.questions.empty());
+    QCOMPARE(d->map().Grid(3, 3).Feature, Integer(1));
+    QVERIFY(w.menu().clearItems[1]->shortcut() != QKeySequence(QKeySequence::Copy));
+    pressKey(w, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(d->prompts.questions.size(), std::size_t(1));
+    QCOMPARE(d->map().Grid(3, 3).Feature, Integer(0));
 }
 
 void MapCommandsTest::randomWithLastSettingsIsTheSeededGenerator()
@@ -169,7 +292,7 @@ void MapCommandsTest::randomWithLastSettingsIsTheSeededGenerator()
 
     QCOMPARE(w.windowTitle(), QString("Korvane Map"));  // an untitled map
     QVERIFY(d->state().CurrentMapPath.empty());
-    QVERIFY(!d->map().MapDirty);
+    QVERIFY(d->map().MapDirty);  // unsaved work
     QVERIFY(w.menu().undo->isEnabled());  // the random map is a snapshot of its own
     QCOMPARE(w.session().CurrentTool(), int(Tool::HexInfo));
 }
@@ -203,12 +326,34 @@ void MapCommandsTest::randomCommandsAskBeforeReplacingUnsavedWork()
     QCOMPARE(d->prompts.questions[0].text,
              std::string("The current map has not been saved.\n\nClear map and create random map?"));
     QCOMPARE(d->map().Grid(0, 0).Terrain, Integer(replaced ? 0 : 5));
-    QCOMPARE(d->map().MapDirty, !replaced);
+    QVERIFY(d->map().MapDirty);  // the painted map, or the random one: both unsaved
     // F12 draws lucky values for itself and then once more for the next F11; the designer's own
     // values stay.
     const bool lucky = key == Qt::Key_F12 && replaced;
     QCOMPARE(d->state().randomWorkingValues != before, lucky);
     QCOMPARE(d->state().randomDialogValues, before);
+}
+
+void MapCommandsTest::aRandomMapIsUnsavedWork()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    auto d = startDesigner(folder, {}, 11);
+    MainWindow& w = **d;
+    d->prompts.saveNames = {QString::fromStdString((folder.maps() / "kept.vrx").string())};
+    w.menu().saveAs->trigger();
+    pressKey(w, Qt::Key_F12);
+    QVERIFY(d->prompts.questions.empty());
+    const MapGrid random = d->map().Grid;
+
+    // Opening the recent file must not drop the random map unasked; Cancel keeps it.
+    d->prompts.answers = {Answer::Cancel};
+    w.menu().recent[0]->trigger();
+    QCOMPARE(d->prompts.questions.size(), std::size_t(1));
+    QCOMPARE(d->prompts.questions[0].title, std::string("Save Map First?"));
+    QVERIFY(d->map().Grid == random);
+    d->prompts.answers = {Answer::Cancel};
+    QVERIFY(!w.close());
 }
 
 void MapCommandsTest::randomDesignerCreateStoresItsValues()

@@ -27,6 +27,7 @@ private slots:
     void closingWithUnsavedWorkAsks_data();
     void closingWithUnsavedWorkAsks();
     void closeRequestClosesThePreviewInstead();
+    void closingANamedMapWithYesSavesItUnderItsName();
     void settingsThatCannotBeWrittenAreReported();
     void windowRectangleComesFromTheSettingsInTwips();
     void missingStandardPalettesEndStartUp_data();
@@ -112,16 +113,19 @@ void StartUpTest::closingWritesTheExitSettingsAndRemovesTheWorkFiles()
 void StartUpTest::closingWithUnsavedWorkAsks_data()
 {
     QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("savedAs");  // the name typed into the save dialog; empty: Cancel
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("saveDialogShown");
-    QTest::newRow("Yes: Save As, and the program stays") << Answer::Yes << false << true;
-    QTest::newRow("No: the work is dropped") << Answer::No << true << false;
-    QTest::newRow("Cancel: the program stays") << Answer::Cancel << false << false;
+    QTest::newRow("Yes, untitled: Save As, then the program ends") << Answer::Yes << "saved.vrx" << true << true;
+    QTest::newRow("Yes, Save As cancelled: the program stays") << Answer::Yes << "" << false << true;
+    QTest::newRow("No: the work is dropped") << Answer::No << "" << true << false;
+    QTest::newRow("Cancel: the program stays") << Answer::Cancel << "" << false << false;
 }
 
 void StartUpTest::closingWithUnsavedWorkAsks()
 {
     QFETCH(Answer, answer);
+    QFETCH(QString, savedAs);
     QFETCH(bool, closes);
     QFETCH(bool, saveDialogShown);
     ProgramFolder folder;
@@ -129,6 +133,8 @@ void StartUpTest::closingWithUnsavedWorkAsks()
     paintHexes(**d, 3, 1, {{4, 4}});
     QVERIFY(d->map().MapDirty);
     d->prompts.answers = {answer};
+    if (!savedAs.isEmpty())
+        d->prompts.saveNames = {QString::fromStdString((folder.maps() / savedAs.toStdString()).string())};
     QCOMPARE((*d)->close(), closes);
     QCOMPARE(d->prompts.questions.size(), std::size_t(1));
     QCOMPARE(d->prompts.questions[0].title, std::string("Save Map First?"));
@@ -139,6 +145,26 @@ void StartUpTest::closingWithUnsavedWorkAsks()
     // Settings are written only by a close that goes on.
     QCOMPARE(IniFile(folder.settings()).readText("Auto-Refresh", "Delay", "none"), std::string(closes ? "3" : "none"));
     QCOMPARE(std::filesystem::exists(folder.path() / "UndoFile0"), !closes);
+    if (!savedAs.isEmpty())
+        QVERIFY(std::filesystem::exists(folder.maps() / savedAs.toStdString()));
+}
+
+void StartUpTest::closingANamedMapWithYesSavesItUnderItsName()
+{
+    ProgramFolder folder;
+    auto d = startQuietDesigner(folder);
+    const auto file = folder.maps() / "named.vrx";
+    d->prompts.saveNames = {QString::fromStdString(file.string())};
+    (*d)->menu().saveAs->trigger();
+    paintHexes(**d, 3, 2, {{4, 4}});
+    d->prompts.saveDialogProposals.clear();
+    d->prompts.answers = {Answer::Yes};
+    QVERIFY((*d)->close());
+    QVERIFY(d->prompts.saveDialogProposals.empty());
+    MapModel onDisk;
+    PaletteTables palette = d->state().palette;
+    QCOMPARE(readMap(file, onDisk, palette, {}).status, MapReadStatus::Ok);
+    QCOMPARE(onDisk.Grid(4, 4).Feature, Integer(2));
 }
 
 void StartUpTest::closeRequestClosesThePreviewInstead()

@@ -64,7 +64,7 @@ TEST_F(RandomMapTest, NothingAskedGivesAnEmptyMapHeldAsASnapshot)
     EXPECT_TRUE(map.AddOns.empty());
     EXPECT_EQ(map.Properties.MapTitle, "");
     EXPECT_FALSE(map.BeyondBasic);
-    EXPECT_FALSE(map.MapDirty);
+    EXPECT_TRUE(map.MapDirty);  // unsaved work: replacing it must ask
     EXPECT_FALSE(map.UndoPending);
     // The pending edit and the random map are two snapshots: undo goes back to the edit.
     EXPECT_EQ(undo.position(), 2);

@@ -6,6 +6,7 @@
 #include "app/commands/paletteloading.h"
 #include "app/common/prompts.h"
 #include "app/common/qtconvert.h"
+#include "app/commands/recoverycopies.h"
 #include "app/commands/thumbnail.h"
 #include "editing/editsession.h"
 #include "model/filesystem.h"
@@ -63,11 +64,25 @@ bool FileCommands::mayReplaceMap(const std::string& question, const std::string&
         m_shell.prompts().beep();
     const Answer answer = m_shell.prompts().ask(
         MessageIcon::Question, title, std::string("The current map has not been saved.") + TwoLineBreaks + question);
-    if (answer == Answer::Yes) {
-        saveAs();
-        return false;
-    }
+    if (answer == Answer::Yes)
+        return saveBeforeGoingOn();
+    if (answer == Answer::No)
+        unsavedWorkDropped();
     return answer == Answer::No;
+}
+
+void FileCommands::unsavedWorkDropped()
+{
+    if (m_recovery)
+        m_recovery->discard();
+}
+
+bool FileCommands::saveBeforeGoingOn()
+{
+    // A map with a name is saved under it; only an untitled one needs the save dialog.
+    if (m_shell.state().CurrentMapPath.empty())
+        return saveAs();
+    return save();
 }
 
 void FileCommands::open()
@@ -96,7 +111,65 @@ bool FileCommands::readMapFile(const fs::path& file)
     state.lastOpenFolder = folder;
     if (!sameFolder(folder, state.folders.maps))
         state.MapOpenPath = folderText(folder);
+    MapReadResult result;
+    if (!loadMap(file, result))
+        return false;
 
+    state.CurrentMapPath = file.string();
+    state.CurrentMapName = file.filename().string();
+    m_shell.redrawWholeMap(true);
+    m_shell.updateCaption();
+    state.map.MapDirty = false;
+    if (result.damaged) {
+        // What was read is shown, but a Save must not replace the damaged file with it unasked:
+        // the map has no file of its own until the user names one.
+        state.CurrentMapPath.clear();
+        state.map.MapDirty = true;
+    }
+    state.map.UndoPending = false;
+    state.undo.reset(state.map, state.palette);
+    m_shell.updateUndoItems();
+    reportMissingPalette(result);
+    if (file.filename() != TemporaryMapName) {
+        state.recent.add(file.string());
+        m_shell.rebuildRecentFilesMenu();
+    }
+    return true;
+}
+
+bool FileCommands::recoverMapFile(const fs::path& copy, const std::string& original)
+{
+    DesignerState& state = m_shell.state();
+    MapReadResult result;
+    if (!loadMap(copy, result))
+        return false;
+    // The map belongs to its own file again, which is written only when the user saves.
+    state.CurrentMapPath = original;
+    state.CurrentMapName = original.empty() ? std::string() : fs::path(original).filename().string();
+    m_shell.redrawWholeMap(true);
+    m_shell.updateCaption();
+    state.map.MapDirty = true;
+    state.map.UndoPending = false;
+    state.undo.reset(state.map, state.palette);
+    m_shell.updateUndoItems();
+    reportMissingPalette(result);
+    return true;
+}
+
+void FileCommands::reportMissingPalette(const MapReadResult& result)
+{
+    DesignerState& state = m_shell.state();
+    // A map whose palette is missing is drawn with the one loaded: the status bar says so.
+    if (!result.paletteName.empty() && !isPaletteInstalled(state.folders.palettes, result.paletteName)) {
+        std::string notice = missingPaletteNotice(result.paletteName, state.palette.CurrentPalette);
+        notice[0] = 'P';
+        m_shell.setInfoText(qs(notice));
+    }
+}
+
+bool FileCommands::loadMap(const fs::path& file, MapReadResult& result)
+{
+    DesignerState& state = m_shell.state();
     // The add-on pictures of the open map stay until the new map has been read.
     std::vector<std::pair<int, fs::path>> addOnImages;
     MapReadContext context;
@@ -109,7 +182,7 @@ bool FileCommands::readMapFile(const fs::path& file)
     context.addOnImageFound = [&addOnImages](int number, const fs::path& image) {
         addOnImages.emplace_back(number, image);
     };
-    const MapReadResult result = readMap(file, state.map, state.palette, context);
+    result = readMap(file, state.map, state.palette, context);
     if (result.status != MapReadStatus::Ok)
         return false;
 
@@ -129,31 +202,6 @@ bool FileCommands::readMapFile(const fs::path& file)
     session.mapReplaced();
     if (!state.StartingUp)
         session.resetHexInfoPanel();
-
-    state.CurrentMapPath = file.string();
-    state.CurrentMapName = file.filename().string();
-    m_shell.redrawWholeMap(true);
-    m_shell.updateCaption();
-    state.map.MapDirty = false;
-    if (result.damaged) {
-        // What was read is shown, but a Save must not replace the damaged file with it unasked:
-        // the map has no file of its own until the user names one.
-        state.CurrentMapPath.clear();
-        state.map.MapDirty = true;
-    }
-    state.map.UndoPending = false;
-    state.undo.reset(state.map, state.palette);
-    m_shell.updateUndoItems();
-    // A map whose palette is missing is drawn with the one loaded: the status bar says so.
-    if (!result.paletteName.empty() && !isPaletteInstalled(state.folders.palettes, result.paletteName)) {
-        std::string notice = missingPaletteNotice(result.paletteName, state.palette.CurrentPalette);
-        notice[0] = 'P';
-        m_shell.setInfoText(qs(notice));
-    }
-    if (file.filename() != TemporaryMapName) {
-        state.recent.add(file.string());
-        m_shell.rebuildRecentFilesMenu();
-    }
     return true;
 }
 
@@ -186,10 +234,10 @@ void FileCommands::receiveHandOff(const QString& path)
         const Answer answer = m_shell.prompts().ask(MessageIcon::Question, ProgramTitle,
                                                     std::string("Current Map has not been saved.") + TwoLineBreaks +
                                                         "Save before loading new file?");
-        if (answer == Answer::Yes)
-            saveAs();
-        if (answer != Answer::No)
+        if (answer == Answer::Cancel || (answer == Answer::Yes && !saveBeforeGoingOn()))
             return;
+        if (answer == Answer::No)
+            unsavedWorkDropped();
     }
     m_shell.session().mapFocusLost();
     readMapFile(toPath(path));
@@ -228,16 +276,17 @@ bool FileCommands::writeMapFile(const fs::path& file)
     return true;
 }
 
-void FileCommands::save()
+bool FileCommands::save()
 {
     DesignerState& state = m_shell.state();
     m_shell.session().mapFocusLost();
-    if (state.CurrentMapPath.empty()) {
-        saveAs();
-        return;
-    }
-    if (writeMapFile(state.CurrentMapPath))
-        state.map.MapDirty = false;
+    if (state.CurrentMapPath.empty())
+        return saveAs();
+    if (!writeMapFile(state.CurrentMapPath))
+        return false;
+    state.map.MapDirty = false;
+    unsavedWorkDropped();
+    return true;
 }
 
 bool FileCommands::saveAs()
@@ -257,6 +306,7 @@ bool FileCommands::saveAs()
     state.CurrentMapName = file.filename().string();
     m_shell.updateCaption();
     state.map.MapDirty = false;
+    unsavedWorkDropped();
     return true;
 }
 

@@ -17,7 +17,9 @@
 #include "editing/transforms.h"
 #include "model/clearing.h"
 #include "model/filesystem.h"
+#include "model/hexgrid.h"
 #include "model/numbers.h"
+#include "model/undostore.h"
 
 namespace tavelin {
 
@@ -31,13 +33,38 @@ void MapCommands::loadMapBackground()
         state.graphics.clearBackground();
 }
 
+namespace {
+
+// Whether a clear would take anything away: a cell holding something, or an add-on.
+bool holdsAnything(const MapModel& map)
+{
+    if (!map.AddOns.empty())
+        return true;
+    for (int col = StoredFirstColumn; col <= StoredLastColumn; ++col)
+        for (int row = StoredFirstRow; row <= StoredLastRow; ++row)
+            if (!(map.Grid(col, row) == HexCell{}))
+                return true;
+    return false;
+}
+
+}  // namespace
+
 void MapCommands::clearMap(int kind)
 {
     DesignerState& state = m_shell.state();
     Prompts& prompts = m_shell.prompts();
     m_shell.session().mapFocusLost();
-    if (kind != ClearKind::StartUp && !m_files.mayReplaceMap("Save it before clearing this map?"))
-        return;
+    if (kind != ClearKind::StartUp) {
+        const bool askedAboutWork = state.map.MapDirty;
+        if (!m_files.mayReplaceMap("Save it before clearing this map?"))
+            return;
+        // Clearing a saved map loses nothing on disk, but the work in front of the user is gone
+        // at a keystroke: the clears that keep the map's settings ask first.
+        if (!askedAboutWork && kind != ClearKind::NewMap && holdsAnything(state.map) &&
+            prompts.ask(MessageIcon::Question, "Clear Map?", "Clear the whole map?") != Answer::Yes)
+            return;
+    }
+    const std::string paletteBefore = state.palette.CurrentPalette;
     if (kind == ClearKind::NewMap && state.palette.CurrentPalette != state.StartupPalette) {
         const Answer answer =
             prompts.ask(MessageIcon::Question, "Use Which Palette?",
@@ -52,6 +79,19 @@ void MapCommands::clearMap(int kind)
                 state.palette.CurrentPalette.empty())
                 state.palette.CurrentPalette = previous;  // the start-up palette is missing: keep the loaded one
         }
+    }
+
+    // A clear from the menu is an undo step: the map before it is a snapshot, and what snapshots
+    // do not hold is kept here. A change of palette cannot be undone that way (the snapshots are
+    // read with the loaded palette's tables), so it starts undo over as a fresh start does.
+    bool undoable = kind != ClearKind::StartUp && state.palette.CurrentPalette == paletteBefore;
+    ClearStep step;
+    if (undoable) {
+        state.undo.checkpoint(state.map, state.palette);
+        // Edits that could not be stored cannot be brought back either.
+        undoable = !state.map.UndoPending;
+        step.before = state.undo.snapshotId();
+        step.extrasBefore = extrasOfMap();
     }
 
     state.CurrentMapPath.clear();
@@ -78,21 +118,100 @@ void MapCommands::clearMap(int kind)
     m_shell.session().mapReplaced();
     m_shell.redrawWholeMap(true);
     m_shell.updateCaption();
-    state.undo.reset(state.map, state.palette);
+    if (undoable) {
+        state.map.UndoPending = true;
+        state.undo.checkpoint(state.map, state.palette);
+        step.after = state.undo.snapshotId();
+        // A snapshot that could not be written leaves the clear pending like any edit, and the
+        // map before it is not kept as a step of its own.
+        if (step.after != step.before) {
+            step.extrasAfter = extrasOfMap();
+            m_clears.push_back(std::move(step));
+            if (m_clears.size() > std::size_t(UndoDepth))
+                m_clears.pop_front();
+        }
+    } else {
+        state.undo.reset(state.map, state.palette);
+        m_clears.clear();
+    }
     m_shell.updateUndoItems();
+}
+
+MapCommands::MapExtras MapCommands::extrasOfMap() const
+{
+    DesignerState& state = m_shell.state();
+    MapExtras extras;
+    extras.properties = state.map.Properties;
+    extras.addOns = state.map.AddOns;
+    for (int n = 1; n <= state.map.addOnCount(); ++n) {
+        const QImage* picture = state.graphics.addOnPicture(n);
+        extras.addOnPictures.push_back(picture ? *picture : QImage());
+    }
+    extras.levelValue = state.map.LevelValue;
+    extras.beyondBasic = state.map.BeyondBasic;
+    extras.beyondIntermediate = state.map.BeyondIntermediate;
+    extras.dirty = state.map.MapDirty;
+    extras.path = state.CurrentMapPath;
+    extras.name = state.CurrentMapName;
+    return extras;
+}
+
+void MapCommands::restoreExtras(const MapExtras& extras)
+{
+    DesignerState& state = m_shell.state();
+    state.map.Properties = extras.properties;
+    state.map.AddOns = extras.addOns;
+    state.graphics.clearAddOnPictures();
+    for (std::size_t i = 0; i < extras.addOnPictures.size(); ++i)
+        state.graphics.setAddOnPicture(int(i) + 1, extras.addOnPictures[i]);
+    state.map.LevelValue = extras.levelValue;
+    state.map.BeyondBasic = extras.beyondBasic;
+    state.map.BeyondIntermediate = extras.beyondIntermediate;
+    state.map.MapDirty = extras.dirty;
+    state.CurrentMapPath = extras.path;
+    state.CurrentMapName = extras.name;
+    loadMapBackground();
+    m_shell.session().mapReplaced();
+    m_shell.redrawWholeMap(true);
+    m_shell.updateCaption();
+}
+
+void MapCommands::crossedClear(std::uint64_t from)
+{
+    const std::uint64_t to = m_shell.state().undo.snapshotId();
+    if (to == from)
+        return;
+    for (const ClearStep& step : m_clears) {
+        if (from == step.after && to == step.before) {
+            restoreExtras(step.extrasBefore);
+            return;
+        }
+        if (from == step.before && to == step.after) {
+            restoreExtras(step.extrasAfter);
+            return;
+        }
+    }
 }
 
 void MapCommands::undo()
 {
+    DesignerState& state = m_shell.state();
     m_shell.session().mapFocusLost();
+    // Pending edits become the snapshot undo starts from, so that a clear just behind them is seen.
+    state.undo.checkpoint(state.map, state.palette);
+    const std::uint64_t from = state.undo.snapshotId();
     m_shell.session().undo();
+    crossedClear(from);
     m_shell.updateUndoItems();
 }
 
 void MapCommands::redo()
 {
+    DesignerState& state = m_shell.state();
     m_shell.session().mapFocusLost();
+    const std::uint64_t from = state.undo.snapshotId();
     m_shell.session().redo();
+    crossedClear(from);
     m_shell.updateUndoItems();
 }
 
@@ -118,7 +237,10 @@ bool MapCommands::mayReplaceWithRandomMap()
     const Answer answer = m_shell.prompts().ask(MessageIcon::Question, "Clear Map?",
                                                 std::string("The current map has not been saved.") + TwoLineBreaks +
                                                     "Clear map and create random map?");
-    return answer == Answer::Yes;
+    if (answer != Answer::Yes)
+        return false;
+    m_files.unsavedWorkDropped();
+    return true;
 }
 
 void MapCommands::generateRandomMap()

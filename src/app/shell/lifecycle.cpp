@@ -11,6 +11,7 @@
 #include "app/commands/mapcommands.h"
 #include "app/view/mapview.h"
 #include "app/commands/paletteloading.h"
+#include "app/commands/recoverycopies.h"
 #include "app/common/prompts.h"
 #include "app/common/qtconvert.h"
 #include "app/shell/singleinstance.h"
@@ -204,6 +205,8 @@ StartUpResult MainWindow::runStartUp(const QStringList& arguments)
     m_started = true;
     raise();
     activateWindow();
+    // Work a designer that ended unsaved left behind comes before anything else.
+    startRecoveryCopies();
     if (s.ShowTips)
         m_help->showTips();
     if (!m_handOffs.empty())
@@ -233,6 +236,17 @@ void MainWindow::afterFirstPaint()
     // portable copy registers itself for the user.
     if (m_options.registerFileType && installedDataFolder().empty())
         registerFileType(QCoreApplication::applicationFilePath());
+}
+
+void MainWindow::startRecoveryCopies()
+{
+    // [Main] AutoSaveSeconds: how often a map with unsaved edits is copied; 0 turns copies off.
+    constexpr int DefaultSeconds = 60, MostSeconds = 24 * 60 * 60;
+    const int seconds = std::clamp(m_state->ini().load().readInt("Main", "AutoSaveSeconds", DefaultSeconds), 0,
+                                   MostSeconds);
+    m_recovery = std::make_unique<RecoveryCopies>(*this, *m_files, m_options.recoveryFolder, seconds);
+    m_files->setRecoveryCopies(m_recovery.get());
+    m_recovery->offerLeftCopies();
 }
 
 void MainWindow::readStartUpSettings()
@@ -364,11 +378,12 @@ bool MainWindow::closeRequest()
         const Answer answer = m_prompts->ask(MessageIcon::Question, "Save Map First?",
                                              std::string("The current map has not been saved.") + TwoLineBreaks +
                                                  "Save it before exiting the program?");
-        if (answer == Answer::Yes)
-            m_files->saveAs();
-        if (answer != Answer::No)
+        if (answer == Answer::Cancel || (answer == Answer::Yes && !m_files->saveBeforeGoingOn()))
             return false;
     }
+    // A clean exit leaves no recovery copy.
+    if (m_recovery)
+        m_recovery->finish();
     s.undo.deleteSnapshots();
     std::error_code ec;
     fs::remove(s.folders.app / ThumbnailWorkFile, ec);

@@ -33,7 +33,7 @@ MainMenu buildMainMenu(QMenuBar& bar, QObject&)
     m.file = bar.addMenu("&File");
     m.clearMap = m.file->addMenu("&Clear Map");
     m.clearItems[0] = item(m.clearMap, "&New Map (Default settings)", QKeySequence(Qt::CTRL | Qt::Key_N));
-    m.clearItems[1] = item(m.clearMap, "&Clear Map (Same settings)", QKeySequence(Qt::CTRL | Qt::Key_C));
+    m.clearItems[1] = item(m.clearMap, "&Clear Map (Same settings)", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     m.clearItems[2] = item(m.clearMap, "Clear Map (keep &Borders)");
     m.clearItems[3] = item(m.clearMap, "Clear Map (&InvertBorders)");
     m.open = item(m.file, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));

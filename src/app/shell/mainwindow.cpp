@@ -10,6 +10,7 @@
 #include "app/view/hexinfobox.h"
 #include "app/commands/imagecommands.h"
 #include "app/commands/printcommands.h"
+#include "app/commands/recoverycopies.h"
 #include "app/commands/mapcommands.h"
 #include "app/view/mapview.h"
 #include "app/dialogs/previewwindow.h"

@@ -28,6 +28,7 @@ class GraphicBox;
 class HelpCommands;
 class ImageCommands;
 class PrintCommands;
+class RecoveryCopies;
 class MapCommands;
 class MapView;
 class PreviewWindow;
@@ -47,6 +48,8 @@ struct DesignerOptions {
     bool singleInstance = true;
     int handOffTimeoutMs = 3000;  // how long a second launch tries to reach the running copy
     bool registerFileType = true;
+    // Where recovery copies go; empty: the user's state folder.
+    std::filesystem::path recoveryFolder;
 };
 
 enum class StartUpResult {
@@ -93,6 +96,8 @@ public:
     AddOnCommands& addOnCommands() { return *m_addOns; }
     ImageCommands& imageCommands() { return *m_images; }
     PrintCommands& printCommands() { return *m_print; }
+    // The open map's recovery copies; exists once the designer has started.
+    RecoveryCopies* recoveryCopies() { return m_recovery.get(); }
     SingleInstance* singleInstance() const { return m_instance; }
     // The text of the status-bar panel keyed "Info" or "Hex".
     QString statusPanelText(const QString& key) const;
@@ -152,6 +157,7 @@ private:
     StartUpResult runStartUp(const QStringList& arguments);
     void createState(const ProgramFolders& folders);
     void readStartUpSettings();
+    void startRecoveryCopies();
     bool loadStartUpPalette(const std::filesystem::path& commandLineFile);
     void placeWindow();
     bool closeRequest();
@@ -172,6 +178,7 @@ private:
     std::unique_ptr<AddOnCommands> m_addOns;
     std::unique_ptr<ImageCommands> m_images;
     std::unique_ptr<PrintCommands> m_print;
+    std::unique_ptr<RecoveryCopies> m_recovery;
 
     MainMenu m_menu;
     ToolPanel* m_toolPanel = nullptr;
