@@ -57,6 +57,11 @@ void EditSession::toolClick(int index)
     // A tool button takes the focus from the map, which ends a path in progress. Front ends whose
     // buttons do not take the focus get the same behaviour; a second focus loss changes nothing.
     mapFocusLost();
+    if (index == Tool::Measure) {
+        startMeasure();
+        return;
+    }
+    endMeasure();
     selectTool(index, false);
 }
 
@@ -104,6 +109,7 @@ void EditSession::graphicClick(int n)
         return;
     m_inGraphicClick = true;
     mapFocusLost();  // as a tool button does
+    endMeasure();
     m_view.setMapCursor(MapCursor::CrossHairs);
     m_selectedGraphic = n;
     bool goOn = true;
@@ -189,6 +195,10 @@ void EditSession::mousePress(int button, int shift, double x, double y)
 {
     if (m_map.LoadingMap)
         return;
+    if (m_measure.active) {
+        measurePress(button, x, y);
+        return;
+    }
     if (m_currentTool == Tool::HexInfo)
         hexHeightCommitted(m_hexInfo.HexHgt);
     if (m_pathToolActive)
@@ -246,8 +256,11 @@ void EditSession::mouseMove(int buttons, int shift, double x, double y)
     m_inMove = true;
     const HexPos hex = hexAtPoint(x, y);
     m_cursorHex = hex;
-    if (isEditableHex(hex)) {
+    if (isEditableHex(hex))
         showHexStatus(hex);
+    if (m_measure.active) {
+        measureMove(buttons, x, y);
+    } else if (isEditableHex(hex)) {
         if (m_pathToolActive && m_pathStart.set)
             updateGuideLine(x, y);
         else if (buttons != 0 && (shift != 0 || !m_pathToolActive))
@@ -260,6 +273,7 @@ void EditSession::mouseRelease(int, int, double, double)
 {
     if (m_map.LoadingMap)
         return;
+    m_measure.dragging = false;
     if (!m_pathToolActive && m_redrawPending && m_refresh.AutoRefresh)
         restartRefreshTimer();
 }
@@ -290,6 +304,7 @@ void EditSession::wholeMapRedrawn()
 
 void EditSession::mapReplaced()
 {
+    endMeasure();
     clearPathState();
     m_redrawPending = false;
     m_blankBeforeRedraw = false;
@@ -385,14 +400,20 @@ void EditSession::checkpoint()
 
 void EditSession::undo()
 {
-    if (m_undo.undo(m_map, m_palette))
+    if (m_undo.undo(m_map, m_palette)) {
         redrawWholeMapNow(false);
+        if (m_measure.sight)
+            measureTo(m_measure.sight->to, m_measure.pointer, true);
+    }
 }
 
 void EditSession::redo()
 {
-    if (m_undo.redo(m_map, m_palette))
+    if (m_undo.redo(m_map, m_palette)) {
         redrawWholeMapNow(false);
+        if (m_measure.sight)
+            measureTo(m_measure.sight->to, m_measure.pointer, true);
+    }
 }
 
 }  // namespace tavelin

@@ -3,6 +3,7 @@
 #include "editing/editview.h"
 #include "editing/geometry.h"
 #include "editing/hexinfo.h"
+#include "editing/lineofsight.h"
 #include "editing/region.h"
 
 #include <array>
@@ -24,6 +25,9 @@ inline constexpr int AddOns = 10;
 inline constexpr int Zoom = 11;
 inline constexpr int HexInfo = 12;
 inline constexpr int Count = 13;
+// The Measure tool's button: it measures over the panel of the tool that was current, which stays
+// current and comes back when measuring ends.
+inline constexpr int Measure = 13;
 }  // namespace Tool
 
 // Mouse buttons and modifier keys as the map's events give them (sums of these).
@@ -77,7 +81,7 @@ public:
     void start();
 
     // --- buttons of the tool panel ---
-    void toolClick(int index);                    // MainBtn
+    void toolClick(int index);                    // MainBtn; Tool::Measure starts measuring
     void graphicClick(int n);                     // SubBtn (left)
     void graphicRightPress(int n);                // SubBtn right press: level or depth value (tools 8, 1)
     void variantClick(int index);                 // FlipBtn 0..3
@@ -143,6 +147,14 @@ public:
     // isFillLayer) or the hex is outside the region.
     int fill(HexPos hex);
 
+    // --- the Measure tool: range and line of sight between two hexes; the map is not changed ---
+    bool measuring() const { return m_measure.active; }
+    // Escape: the line and its label go, and the tool that was current is shown again.
+    void endMeasure();
+    // The line measured last while measuring, none before the first press.
+    const std::optional<LineOfSight>& measurement() const { return m_measure.sight; }
+    const std::string& measureLabel() const { return m_measure.label; }
+
     // --- undo ---
     void checkpoint();
     void undo();
@@ -198,6 +210,10 @@ private:
     int allowedFlips(int layer, int graphic) const;
     void applyGraphicData(int group, int graphic);
     void runHexListClick();
+    void startMeasure();
+    void measurePress(int button, double x, double y);
+    void measureMove(int buttons, double x, double y);
+    void measureTo(HexPos to, MapPoint pointer, bool again);
 
     MapModel& m_map;
     const PaletteTables& m_palette;
@@ -226,6 +242,17 @@ private:
     std::string m_heightText;
     HexInfoPanel m_hexInfo;
     HexSelection m_selection;
+
+    struct MeasureState {
+        bool active = false;
+        bool dragging = false;
+        int toolButton = 0;  // the tool button that was shown pressed before
+        HexPos from{};
+        std::optional<LineOfSight> sight;
+        std::string label;
+        MapPoint pointer{};
+    };
+    MeasureState m_measure;
 
     bool m_redrawPending = false;
     bool m_blankBeforeRedraw = false;

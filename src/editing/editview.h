@@ -4,10 +4,22 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavelin {
 
 enum class MapCursor { CrossHairs, HexInfo };
+
+// What the Measure tool shows over the map: a thin line between two hex centres, the hexes it
+// passes outlined (as blocked from the blocking hex on), and the verdict at the pointer.
+struct MeasureOverlay {
+    MapPoint from;
+    MapPoint to;
+    std::vector<HexPos> hexes;  // in order along the line, both hexes of a hexside
+    std::vector<bool> blocked;  // for each of `hexes`
+    std::string label;          // "Range 7 -- clear"
+    MapPoint pointer;
+};
 
 // What the edit session asks of the map view and the tool panel: which hexes to redraw, when to
 // redraw the whole map, the guide line of a path in progress, the status texts under the pointer.
@@ -42,6 +54,10 @@ public:
     // The selected-hex marker of the hex info tool: drawn at a hex centre, or removed (show false).
     virtual void DrawHexOutline(double /*x*/, double /*y*/, bool /*show*/) {}
     virtual void setMapCursor(MapCursor) {}
+    // The Measure tool's line, outlines and label, shown or changed; the status bar says the same.
+    // hideMeasure takes them away.
+    virtual void showMeasure(const MeasureOverlay& /*overlay*/) {}
+    virtual void hideMeasure() {}
     // An edit happened: the Edit menu's "&Undo" becomes available.
     virtual void enableUndo() {}
 

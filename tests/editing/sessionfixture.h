@@ -54,6 +54,13 @@ public:
         add(show ? "DrawHexOutline " + hex(hexAtPoint(x, y)) : "DrawHexOutline off");
     }
     void setupToolPanel(int tool) override { add("setupToolPanel " + std::to_string(tool)); }
+    void showMeasure(const MeasureOverlay& shown) override
+    {
+        add("showMeasure " + shown.label);
+        overlay = shown;
+    }
+    void hideMeasure() override { add("hideMeasure"); }
+    void setMapCursor(MapCursor shown) override { cursor = shown; }
     void runBackgroundDialog() override { add("runBackgroundDialog"); }
 
     bool has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
@@ -67,6 +74,8 @@ public:
     std::vector<std::string> calls;
     std::string status, tooltip;
     int statusWrites = 0;
+    MeasureOverlay overlay;  // the last one shown
+    MapCursor cursor = MapCursor::CrossHairs;
 
 private:
     static std::string hex(int col, int row) { return std::to_string(col) + " " + std::to_string(row); }

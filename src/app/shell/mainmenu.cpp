@@ -84,6 +84,9 @@ MainMenu buildMainMenu(QMenuBar& bar, QObject&)
 
     m.view = bar.addMenu("&View Options");
     m.zoom = item(m.view, "Zoom...", QKeySequence(Qt::Key_F9));
+    m.measure = item(m.view, "&Measure Range and Line of Sight", QKeySequence(Qt::Key_M));
+    m.endMeasure = item(m.view, "E&nd Measuring", QKeySequence(Qt::Key_Escape));
+    m.endMeasure->setEnabled(false);  // only while measuring, so that Escape is not taken otherwise
     m.view->addSeparator();
     m.autoRefresh = checkItem(m.view, "&Auto-Refresh", true);
     m.refreshDelay = item(m.view, "Auto-Refresh &Delay...");

@@ -44,6 +44,8 @@ struct MainMenu {
 
     QMenu* view = nullptr;
     QAction* zoom = nullptr;
+    QAction* measure = nullptr;     // the Measure tool (M)
+    QAction* endMeasure = nullptr;  // Escape while measuring
     QAction* autoRefresh = nullptr;
     QAction* refreshDelay = nullptr;
     QAction* localRefresh = nullptr;

@@ -140,6 +140,8 @@ void MainWindow::connectMenu()
         m_session->mapFocusLost();
         m_session->toolClick(Tool::Zoom);
     });
+    connect(m.measure, &QAction::triggered, this, [this] { m_session->toolClick(Tool::Measure); });
+    connect(m.endMeasure, &QAction::triggered, this, [this] { m_session->endMeasure(); });
     connect(m.autoRefresh, &QAction::triggered, this, [this](bool on) {
         m_session->mapFocusLost();
         m_session->refresh().AutoRefresh = on;
@@ -336,6 +338,7 @@ void MainWindow::saveZoomDefaults()
 void MainWindow::openPreview(int view)
 {
     m_session->mapFocusLost();
+    m_session->endMeasure();
     LargeMapOptions options;
     options.markers = m_state->markers;
     options.BaseElevNum = m_state->BaseElevNum;
@@ -567,6 +570,18 @@ void MainWindow::setMapCursor(MapCursor cursor)
     m_mapView->setMapCursor(cursor);
 }
 
+void MainWindow::showMeasure(const MeasureOverlay& overlay)
+{
+    m_mapView->showMeasure(overlay);
+    setInfoText(qs(overlay.label));
+}
+
+void MainWindow::hideMeasure()
+{
+    m_mapView->hideMeasure();
+    setInfoText({});
+}
+
 void MainWindow::enableUndo()
 {
     m_menu.undo->setEnabled(true);
@@ -588,6 +603,7 @@ void MainWindow::toolPanelChanged()
         showZoomPanel();
     m_toolPanel->refresh();
     m_graphicBox->refresh();
+    m_menu.endMeasure->setEnabled(m_session->measuring());
 }
 
 void MainWindow::runBackgroundDialog()

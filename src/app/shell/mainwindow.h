@@ -131,6 +131,8 @@ public:
     void showHexStatus(std::string_view statusText, std::string_view tooltip) override;
     void DrawHexOutline(double x, double y, bool show) override;
     void setMapCursor(MapCursor cursor) override;
+    void showMeasure(const MeasureOverlay& overlay) override;
+    void hideMeasure() override;
     void enableUndo() override;
     void setupToolPanel(int tool) override;
     void toolPanelChanged() override;

@@ -8,13 +8,16 @@
 #include "render/geometry.h"
 #include "render/screenrenderer.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
 
+#include <array>
 #include <cmath>
 
 namespace tavelin {
@@ -278,6 +281,59 @@ void MapView::eraseGuideLine(MapPoint, MapPoint)
     update();
 }
 
+void MapView::showMeasure(const MeasureOverlay& overlay)
+{
+    m_measure = overlay;
+    update();
+}
+
+void MapView::hideMeasure()
+{
+    m_measure.reset();
+    update();
+}
+
+void MapView::paintMeasure(QPainter& painter) const
+{
+    // The passed hexes outlined, green while the line is clear and red from the blocking hex on.
+    const double unit = m_renderer->geometry().UnitPixelsY;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    constexpr double Side = 0.57735026;  // half the hex width, in map units
+    const std::array<QPointF, 6> corners{{{Side, 0}, {Side / 2, 0.5}, {-Side / 2, 0.5}, {-Side, 0}, {-Side / 2, -0.5},
+                                          {Side / 2, -0.5}}};
+    for (std::size_t i = 0; i < m_measure->hexes.size(); ++i) {
+        const MapPoint c = hexCentre(m_measure->hexes[i]);
+        QPolygonF outline;
+        for (const QPointF& corner : corners)
+            outline << toWidget({c.x + corner.x() * 0.92, c.y + corner.y() * 0.92});
+        const bool blocked = i < m_measure->blocked.size() && m_measure->blocked[i];
+        painter.setPen(QPen(blocked ? QColor(220, 30, 30) : QColor(20, 170, 40), std::max(2.0, unit / 14)));
+        painter.drawPolygon(outline);
+    }
+    // A thin line between the centres, dark with a light edge so that it shows on woods and fields.
+    const QPointF a = toWidget(m_measure->from);
+    const QPointF b = toWidget(m_measure->to);
+    painter.setPen(QPen(QColor(255, 255, 255, 200), 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(a, b);
+    painter.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(a, b);
+
+    // The verdict beside the pointer, kept inside the map area.
+    const QString label = qs(m_measure->label);
+    const QFontMetrics metrics(painter.font());
+    QRectF box(toWidget(m_measure->pointer) + QPointF(14, 14),
+               QSizeF(metrics.horizontalAdvance(label) + 10, metrics.height() + 6));
+    if (box.right() > width() - 2)
+        box.moveRight(std::max(box.width(), toWidget(m_measure->pointer).x() - 6));
+    if (box.bottom() > height() - 2)
+        box.moveBottom(toWidget(m_measure->pointer).y() - 6);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(QColor(255, 255, 225, 235));
+    painter.drawRect(box);
+    painter.drawText(box, Qt::AlignCenter, label);
+}
+
 void MapView::drawHexOutline(double x, double y, bool show)
 {
     if (!m_renderer)
@@ -338,6 +394,8 @@ void MapView::paintEvent(QPaintEvent* event)
         painter.setPen(QPen(QColor(255, 255, 255, 220), std::max(1.0, width / 3), Qt::DashLine, Qt::FlatCap));
         painter.drawLine(a, b);
     }
+    if (m_measure)
+        paintMeasure(painter);
     emit painted();
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QPainter;
 class QScrollBar;
 
 namespace tavelin {
@@ -72,6 +73,10 @@ public:
     void showGuideLine(MapPoint from, MapPoint to);
     void eraseGuideLine(MapPoint from, MapPoint to);
     bool guideLineShown() const { return m_guideLine.has_value(); }
+    // The Measure tool's line, outlines and label over the map (RedrawSink::showMeasure).
+    void showMeasure(const MeasureOverlay& overlay);
+    void hideMeasure();
+    const std::optional<MeasureOverlay>& measureOverlay() const { return m_measure; }
     void drawHexOutline(double x, double y, bool show);
     void setMapCursor(MapCursor cursor);
     MapCursor mapCursor() const { return m_cursorKind; }
@@ -113,12 +118,14 @@ private:
     void resizePaused();
     void showDirty();
     void loadCursors(const GraphicsStore& graphics);
+    void paintMeasure(QPainter& painter) const;
 
     std::unique_ptr<ScreenRenderer> m_renderer;
     const MapModel* m_map = nullptr;
     ViewOptions m_options;
     QImage m_given;
     std::optional<QLineF> m_guideLine;  // in map units
+    std::optional<MeasureOverlay> m_measure;
     int m_zoomType = ZoomKind::WholeMap;
     int m_zoomNumber = ZoomMin;
     QScrollBar* m_hBar = nullptr;

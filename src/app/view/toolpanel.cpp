@@ -82,13 +82,21 @@ QString numberText(long value)
 
 }  // namespace
 
+constexpr const char* MeasureTip = "Measure range and line of sight between two hexes (M)";
+constexpr const char* MeasureHint =
+    " Drag from hex to hex to measure range and line of sight. Escape or another tool ends measuring.";
+
 QString ToolPanel::toolTip(int tool)
 {
+    if (tool == Tool::Measure)
+        return MeasureTip;
     return tool >= 0 && tool < Tool::Count ? QString::fromUtf8(Tools[std::size_t(tool)].tooltip) : QString();
 }
 
 QString ToolPanel::toolHint(int tool)
 {
+    if (tool == Tool::Measure)
+        return MeasureHint;
     return tool >= 0 && tool < Tool::Count ? QString::fromUtf8(Tools[std::size_t(tool)].hint) : QString();
 }
 
@@ -161,7 +169,24 @@ ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent)
     contents->setObjectName("HeaderBox1");
     contents->setFont(bold);
     contents->setAlignment(Qt::AlignCenter);
-    layout->addWidget(contents);
+    // Measuring reads the map and works over the panel of the tool chosen before. Its button shares
+    // the heading's row so that the panel needs no more height than the smallest window gives it.
+    auto* measure = new QToolButton(this);
+    measure->setText("Measure");
+    measure->setObjectName(QString("MainBtn%1").arg(Tool::Measure));
+    measure->setCheckable(true);
+    measure->setToolTip(MeasureTip);
+    QFont small = measure->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    measure->setFont(small);
+    measure->setFixedSize(64, 22);
+    measure->installEventFilter(this);
+    m_tools->addButton(measure, Tool::Measure);
+    auto* contentsRow = new QHBoxLayout;
+    contentsRow->setSpacing(2);
+    contentsRow->addWidget(contents, 1);
+    contentsRow->addWidget(measure);
+    layout->addLayout(contentsRow);
     makeRow({Layer::Terrain, Layer::Water, Layer::NaturalPaths});
     makeRow({Layer::Features, Layer::LowerPaths, Layer::UpperPaths});
     makeRow({Layer::Details, Layer::Walls, Layer::Levels});
