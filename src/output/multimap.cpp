@@ -201,6 +201,8 @@ MultiMapResult buildMultiMapImage(MultiMapWorkspace& workspace, const MultiMapOp
             break;
         }
         loadMapPictures(workspace);
+        if (workspace.mapRead)
+            workspace.mapRead(slot.path);
         if (slot.flip)
             flipMap(workspace.map);
         if (slot.mirror)

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace tavelin {
@@ -76,6 +77,9 @@ struct MultiMapWorkspace {
     MapReadContext reader;
     // Where the open map is kept as "Tempmap.vrx" while the image is built (the program folder).
     std::filesystem::path workFolder;
+    // Called after each chosen map has been read, with its pictures loaded and before it is turned
+    // or drawn: the designer treats it as a map opened (recent files, background, hex info).
+    std::function<void(const std::filesystem::path& file)> mapRead = {};
 };
 
 struct MultiMapResult {

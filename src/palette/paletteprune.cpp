@@ -111,7 +111,7 @@ UnusedGraphicsReport removeUnusedGraphics(const fs::path& palettesFolder, const 
     UnusedGraphicsReport report;
     if (equalsNoCase(name, BasicPaletteName)) {
         report.error = PaletteFolderError::BadName;
-        report.message = "You cannot remove remove unused graphics of the Default (Basic) palette.";
+        report.message = "You cannot remove unused graphics of the Default (Basic) palette.";
         return report;
     }
     fs::path paletteFolder;

@@ -66,6 +66,12 @@ const QImage* graphicPicture(const GraphicsStore& store, int kind, int number)
     return side->isNull() ? nullptr : side;
 }
 
+int drawnVariant(const GraphicsStore& store, const QImage& picture, int variant)
+{
+    // Holders whose file is missing share the store's missing-graphic picture, and so its key.
+    return picture.cacheKey() == store.missingPicture().cacheKey() ? 0 : variant;
+}
+
 namespace {
 
 // The smallest rectangle holding every pixel of the picture that is not fully transparent; empty
@@ -248,7 +254,7 @@ void ComposeGraphic(QImage& target, const GraphicsStore& store, int kind, int nu
     if (flip && y != 0)
         --y;
     const QSize size(std::abs(w), std::abs(h));
-    const int variant = (mirror ? 1 : 0) | (flip ? 2 : 0);
+    const int variant = drawnVariant(store, *picture, (mirror ? 1 : 0) | (flip ? 2 : 0));
     const QPoint at(mirror ? x - size.width() + 1 : x, flip ? y - size.height() + 1 : y);
     if (cache) {
         TransparentBlit(target, cache->compose(*picture, size, variant), at);

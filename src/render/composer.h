@@ -43,6 +43,10 @@ inline constexpr int HexMask = 100;
 // picture, add-on picture or wall button picture gives nullptr.
 const QImage* graphicPicture(const GraphicsStore& store, int kind, int number);
 
+// The variant a graphic's picture is drawn in: the missing-graphic picture always as drawn, so that
+// its question mark never comes out mirrored or upside down.
+int drawnVariant(const GraphicsStore& store, const QImage& picture, int variant);
+
 // The hex mask in the store's form: white inside the hex, transparent outside.
 const QImage& hexMaskPicture();
 

@@ -4,13 +4,16 @@
 #include "model/numbers.h"
 #include "model/programinfo.h"
 #include "palette/graphicsstore.h"
+#include "render/hextext.h"
 #include "render/scaling.h"
 #include "render/textstyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace tavelin {
 
@@ -135,15 +138,37 @@ FooterLayout footerLayout(const MapProperties& p, const LargeWindow& window, boo
     const double x1 = x0 + 1.05 * layout.logo->width();
     const double y1 = double(nearest(y0 + 26.0 / d));
 
-    double g = textHeight(creditFont(d), "X") / 2;
-    const QFont title = titleFont(p, d);
-    if (!titleLineText(p).empty() && titleFlag) {
-        layout.printTitle = true;
-        g += textHeight(title, "X") / 2;
-        layout.titleAt = window.toCanvas(QPointF(x1, y1 - g));
-        g -= 0.9 * textHeight(title, "X");
+    layout.printTitle = !titleLineText(p).empty() && titleFlag;
+    layout.titleFont = titleFont(p, d);
+    const double creditHeight = textHeight(creditFont(d), "X");
+    const double numbersEnd = bottomRowNumbersEnd(p, d);
+    const double sheetBottom = d == 1 ? FullMapHeight : HalfMapHeight;
+    double titleTop = 0.0, creditTop = 0.0;
+    for (;;) {
+        // The title line above the credit line, both centred on y1 as far as they reach.
+        double g = creditHeight / 2;
+        if (layout.printTitle) {
+            const double titleHeight = textHeight(layout.titleFont, "X");
+            g += titleHeight / 2;
+            titleTop = y1 - g;
+            g -= 0.9 * titleHeight;
+        }
+        creditTop = y1 - g;
+        const double top = layout.printTitle ? titleTop : creditTop;
+        if (numbersEnd <= 0.0 || top >= numbersEnd)
+            break;
+        // Down below the hex numbers, as far as the credit line still ends on the sheet.
+        const double down = std::min(numbersEnd - top, sheetBottom - (creditTop + creditHeight));
+        titleTop += std::max(down, 0.0);
+        creditTop += std::max(down, 0.0);
+        const double minimumPoints = canvasPointSize(titlePoints(0), d);
+        if (down >= numbersEnd - top || !layout.printTitle || layout.titleFont.pointSizeF() <= minimumPoints)
+            break;
+        layout.titleFont.setPointSizeF(std::max(layout.titleFont.pointSizeF() - 0.5, minimumPoints));
     }
-    layout.creditAt = window.toCanvas(QPointF(x1, y1 - g));
+    if (layout.printTitle)
+        layout.titleAt = window.toCanvas(QPointF(x1, titleTop));
+    layout.creditAt = window.toCanvas(QPointF(x1, creditTop));
     if (baseElevation != 0) {
         const double width = textWidth(noteFont(d), qtext(baseElevationText(baseElevation)));
         layout.noteAt = window.toCanvas(QPointF(double(nearest(x0 + (3073.0 - 70) / d - width)), y1));
@@ -160,27 +185,39 @@ void drawFooter(QPainter& painter, const MapProperties& p, const LargeWindow& wi
     if (footerFlag)
         painter.drawImage(layout.logoAt, *layout.logo);
 
+    // The credit line takes the title's look: its colour, and its outline when the title has one,
+    // so that white text on a pale map stays readable.
     QColor lastColour = Qt::black;
+    std::optional<QColor> outline;
     if (layout.printTitle) {
         const TextStyle& style = p.TextStyles[0];
-        painter.setFont(titleFont(p, d));
+        painter.setFont(layout.titleFont);
         const QString text = qtext(titleLineText(p));
         if (style.TextType == 1) {
-            printDiagonalOutlined(painter, layout.titleAt, text, Qt::black, Qt::white, e);
             lastColour = Qt::black;
+            outline = Qt::white;
         } else if (style.TextType == 2) {
-            printDiagonalOutlined(painter, layout.titleAt, text, Qt::white, Qt::black, e);
             lastColour = Qt::white;
+            outline = Qt::black;
         } else {
             lastColour = colourOf(style.Color);
+        }
+        if (outline) {
+            printDiagonalOutlined(painter, layout.titleAt, text, lastColour, *outline, e);
+        } else {
             painter.setPen(lastColour);
             printText(painter, layout.titleAt, text);
         }
     }
     if (footerFlag) {
         painter.setFont(creditFont(d));
-        painter.setPen(lastColour);
-        printText(painter, layout.creditAt, qtext(creditLine.empty() ? creditLineText() : std::string(creditLine)));
+        const QString text = qtext(creditLine.empty() ? creditLineText() : std::string(creditLine));
+        if (outline) {
+            printDiagonalOutlined(painter, layout.creditAt, text, lastColour, *outline, 1);
+        } else {
+            painter.setPen(lastColour);
+            printText(painter, layout.creditAt, text);
+        }
     }
     if (baseElevation != 0) {
         painter.setFont(noteFont(d));

@@ -2,6 +2,7 @@
 
 #include "render/geometry.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
@@ -35,7 +36,9 @@ std::string titleLineText(const MapProperties& properties);
 // "Base Map Elevation = Level 2, unless otherwise noted" (or "Sublevel" below 0).
 std::string baseElevationText(int baseElevation);
 
-// Where the footer's pieces stand on the canvas of a render window.
+// Where the footer's pieces stand on the canvas of a render window. The title and credit lines
+// never reach up into the hex numbers of the sheet's bottom row: they move down as far as the
+// sheet allows, and a title still too tall is printed smaller.
 struct FooterLayout {
     QPoint logoAt;  // top-left of the logo
     const QImage* logo = nullptr;
@@ -43,6 +46,7 @@ struct FooterLayout {
     QPointF creditAt;  // top-left of the credit line
     QPointF noteAt;    // top-left of the base-elevation note
     bool printTitle = false;
+    QFont titleFont;  // the title style's font, smaller when it would not fit below the hex numbers
 };
 FooterLayout footerLayout(const MapProperties& properties, const LargeWindow& window, bool titleFlag, int baseElevation,
                           const GraphicsStore* store = nullptr);

@@ -196,6 +196,27 @@ std::string levelText(const MapModel& map, int col, int row)
     return (value < 0 ? below[mode] : above[mode]) + std::to_string(std::abs(value));
 }
 
+namespace {
+
+// How far above a hex's centre its number's line starts, in the number font of reduction D.
+double hexNumberRise(const QFont& font, int reduction)
+{
+    const double height = textHeight(font, "0000");
+    const double hh = double(nearest(double(FullHexHeight) / reduction));
+    return double(nearest(std::floor(hh / 2) + 0.15 * height - 9.0 / reduction));
+}
+
+}  // namespace
+
+double bottomRowNumbersEnd(const MapProperties& p, int reduction)
+{
+    if (p.TextStyles[2].TextType == 0)
+        return 0.0;
+    const CanvasTextStyle style = hexTextStyle(p.TextStyles[2], reduction);
+    const double top = largeHexCentre(1, 16, reduction).y() - hexNumberRise(style.font, reduction);
+    return top + textHeight(style.font, "0000") + (style.outlined ? style.offset : 0);
+}
+
 std::vector<TextLine> hexNumberLayout(const MapModel& map, const LargeWindow& window, HexRenumbering renumbering)
 {
     const MapProperties& p = map.Properties;
@@ -204,10 +225,9 @@ std::vector<TextLine> hexNumberLayout(const MapModel& map, const LargeWindow& wi
         return lines;
     const int d = window.reduction;
     const QFont font = hexTextStyle(p.TextStyles[2], d).font;
-    const double width = textWidth(font, "0000"), height = textHeight(font, "0000");
-    const double hh = double(nearest(double(FullHexHeight) / d));
+    const double width = textWidth(font, "0000");
     const double left = double(nearest(width / 2));
-    const double up = double(nearest(std::floor(hh / 2) + 0.15 * height - 9.0 / d));
+    const double up = hexNumberRise(font, d);
     const bool continuous = renumbering == HexRenumbering::Continuous;
     for (const TextHex& hex : windowHexes(window)) {
         const int c = hex.columnNumber;

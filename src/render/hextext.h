@@ -12,6 +12,7 @@ class QPainter;
 namespace tavelin {
 
 struct MapModel;
+struct MapProperties;
 struct PaletteTables;
 struct HexCell;
 
@@ -57,6 +58,9 @@ std::string levelText(const MapModel& map, int col, int row);
 std::vector<TextLine> hexNumberLayout(const MapModel& map, const LargeWindow& window,
                                       HexRenumbering renumbering = HexRenumbering::Normal);
 std::vector<TextLine> buildingLayout(const MapModel& map, const PaletteTables& palette, const LargeWindow& window);
+// Where the hex numbers of the sheet's bottom row (the half hexes of the odd columns) end, outline
+// included, in full-image pixels at reduction D; 0 when hex numbers are not printed.
+double bottomRowNumbersEnd(const MapProperties& properties, int reduction);
 std::vector<TextLine> waterDepthLayout(const MapModel& map, const LargeWindow& window);
 std::vector<TextLine> levelLayout(const MapModel& map, const LargeWindow& window);
 

@@ -57,11 +57,13 @@ void drawLayer(const RenderSources& sources, CompositionCache& cache, const Pass
     });
     const QSize size(target.pictureSide, target.pictureSide);
     for (std::size_t i = 0; i < placements.size();) {
-        const int value = placements[i].value, variant = placements[i].variant;
+        const int value = placements[i].value;
         std::size_t end = i;
-        while (end < placements.size() && placements[end].value == value && placements[end].variant == variant)
+        while (end < placements.size() && placements[end].value == value &&
+               placements[end].variant == placements[i].variant)
             ++end;
         if (const QImage* picture = graphicPicture(sources.store, layer, value)) {
+            const int variant = drawnVariant(sources.store, *picture, placements[i].variant);
             if (target.canvas && variant != 0) {
                 const QImage scaled = cache.compose(*picture, size, 0);
                 for (std::size_t k = i; k < end; ++k)

@@ -138,7 +138,8 @@ void ScreenRenderer::UpdateHex(int col, int row, bool blankFirst)
     QPainter painter(&m_image);
     auto draw = [&](int kind, int number, int variant) {
         if (const QImage* picture = graphicPicture(m_sources.store, kind, number))
-            drawUsedPart(painter, at, m_cache.composeUsed(*picture, size, variant));
+            drawUsedPart(painter, at,
+                         m_cache.composeUsed(*picture, size, drawnVariant(m_sources.store, *picture, variant)));
     };
     auto layer = [&](int l) {
         const int value = layerValue(cell, l);

@@ -164,6 +164,8 @@ void AddOnsTest::addPlaceRelocateCloneUntickDeleteAndSave()
     QCOMPARE(d->map().AddOns[0].record.AnchorRow, Integer(6));
     QVERIFY(!w.addOnCommands().RelocateArmed());
     QCOMPARE(panel.hexText(), QString("0607"));
+    // Placed: the hint to click on the map is gone.
+    QCOMPARE(w.statusPanelText("Info"), QString());
 
     clickHex(w, 7, 8, Qt::ShiftModifier);
     QCOMPARE(d->map().AddOns[0].record.AnchorColumn, Integer(7));
@@ -244,6 +246,22 @@ void AddOnsTest::theHexBoxRelocatesAndRefusesOtherText()
     QCOMPARE(d->map().AddOns[0].record.AnchorRow, Integer(3));
     QVERIFY(!panel.hexBox()->isEnabled());
     QVERIFY(!w.addOnCommands().RelocateArmed());
+
+    // A new map has no add-ons: the greyed box no longer shows the old map's hex, neither with the
+    // add-on tool still chosen nor when it is chosen again after another tool.
+    d->prompts.answers = {Answer::No};  // not saved
+    w.menu().clearItems[0]->trigger();
+    QCOMPARE(d->map().addOnCount(), 0);
+    QCOMPARE(panel.hexText(), QString());
+    QVERIFY(!panel.hexBox()->isEnabled());
+    addFirstPicture(*d);
+    clickHex(w, 4, 4);
+    QCOMPARE(panel.hexText(), QString("0505"));
+    w.toolPanel().toolButton(Layer::Terrain)->click();
+    d->prompts.answers = {Answer::No};
+    w.menu().clearItems[0]->trigger();
+    w.toolPanel().toolButton(Tool::AddOns)->click();
+    QCOMPARE(panel.hexText(), QString());
 }
 
 void AddOnsTest::editingAnAddOnWhosePictureIsMissing()

@@ -45,6 +45,7 @@ public:
     std::deque<QString> saveNames;                     // for the save dialog; none left: Cancel
     std::deque<std::function<int(QDialog&)>> dialogs;  // for modal dialogs; none left: Rejected
     std::deque<std::optional<QColor>> colours;
+    std::deque<bool> urlsOpened;  // whether the desktop had a program for each link; none left: it had
 
     std::vector<Shown> messages;
     std::vector<Shown> questions;
@@ -78,7 +79,7 @@ public:
         answers.pop_front();
         return answer;
     }
-    QString saveFileName(const QString&, const QString&, const QString& proposed) override
+    QString saveFileName(const QString&, const QString&, const QString& proposed, const QString&) override
     {
         saveDialogProposals.push_back(proposed);
         if (saveNames.empty())
@@ -108,7 +109,15 @@ public:
         colours.pop_front();
         return true;
     }
-    void openUrl(const QUrl& url) override { urls.push_back(url); }
+    bool openUrl(const QUrl& url) override
+    {
+        urls.push_back(url);
+        if (urlsOpened.empty())
+            return true;
+        const bool opened = urlsOpened.front();
+        urlsOpened.pop_front();
+        return opened;
+    }
 
     bool shown(const std::string& title) const
     {

@@ -50,6 +50,7 @@ private slots:
     void helpLinksOpenOnlyWhatTheyShould_data();
     void helpLinksOpenOnlyWhatTheyShould();
     void helpMenuOpensTheGuideAndTheMakersPages();
+    void theGuideWithoutAPdfViewerSaysWhereItIs();
 };
 
 void DialogsTest::openDialogShowsTheSelectedMapsHeader()
@@ -202,7 +203,7 @@ void DialogsTest::choosePaletteDeletesOnlyAfterYes()
     prompts.answers = {Answer::No, Answer::Yes};
     dialog.pressButton();
     QCOMPARE(dialog.result(), QString());
-    QCOMPARE(prompts.questions.back().title, std::string("Completel Delete Palette and Files?"));
+    QCOMPARE(prompts.questions.back().title, std::string("Completely Delete Palette and Files?"));
     QCOMPARE(prompts.questions.back().text,
              std::string("Deleting the Desert palette removes all files and folders which comprise the palette.\n\n"
                          "Are you sure?"));
@@ -417,15 +418,56 @@ void DialogsTest::helpMenuOpensTheGuideAndTheMakersPages()
     const QList<QAction*> items = m.help->actions();
     QVERIFY(
         std::all_of(items.begin(), items.end(), [](const QAction* a) { return !a->isVisible() || a->isEnabled(); }));
+    const auto guide = folder.write("VamorUsersGuide.pdf", "%PDF-1.4");
     pressKey(w, Qt::Key_F1);
     m.graphicsSite->trigger();
     QCOMPARE(d->prompts.urls.size(), std::size_t(2));
-    QCOMPARE(d->prompts.urls[0],
-             QUrl::fromLocalFile(QString::fromStdString((folder.path() / "VamorUsersGuide.pdf").string())));
+    QCOMPARE(d->prompts.urls[0], QUrl::fromLocalFile(QString::fromStdString(guide.string())));
     QCOMPARE(d->prompts.urls[1].toString(), QString("https://maps.example.org/Vamor_Graphics.htm"));
+    QVERIFY(d->prompts.messages.empty() && d->prompts.questions.empty());
 
     m.about->trigger();
     QCOMPARE(d->prompts.dialogTitles.back(), QString("About Korvane Map..."));
+}
+
+void DialogsTest::theGuideWithoutAPdfViewerSaysWhereItIs()
+{
+    ProgramFolder folder;
+    auto d = startQuietDesigner(folder);
+    MainWindow& w = **d;
+    const auto guide = folder.write("VamorUsersGuide.pdf", "%PDF-1.4");
+    const std::string where = "The user's guide is at " + guide.string() + "; no program to open PDF files was found.";
+
+    // No: only told.
+    d->prompts.urlsOpened = {false};
+    d->prompts.answers = {Answer::No};
+    pressKey(w, Qt::Key_F1);
+    QCOMPARE(d->prompts.questions.size(), std::size_t(1));
+    QCOMPARE(d->prompts.questions[0].title, std::string("User's Guide"));
+    QCOMPARE(d->prompts.questions[0].text, where + "\n\nOpen the folder that holds it?");
+    QCOMPARE(d->prompts.urls.size(), std::size_t(1));
+
+    // Yes: its folder is opened.
+    d->prompts.urlsOpened = {false, true};
+    d->prompts.answers = {Answer::Yes};
+    pressKey(w, Qt::Key_F1);
+    QCOMPARE(d->prompts.urls.size(), std::size_t(3));
+    QCOMPARE(d->prompts.urls[2], QUrl::fromLocalFile(QString::fromStdString(folder.path().string())));
+    QVERIFY(d->prompts.messages.empty());
+
+    // Nor a program for folders: the place is said once more.
+    d->prompts.urlsOpened = {false, false};
+    d->prompts.answers = {Answer::Yes};
+    pressKey(w, Qt::Key_F1);
+    QCOMPARE(d->prompts.messages.size(), std::size_t(1));
+    QVERIFY(d->prompts.messages[0].text.find(guide.string()) != std::string::npos);
+
+    // A guide that is not there is said to be missing; nothing is handed to the desktop.
+    std::filesystem::remove(guide);
+    const std::size_t links = d->prompts.urls.size();
+    pressKey(w, Qt::Key_F1);
+    QCOMPARE(d->prompts.urls.size(), links);
+    QCOMPARE(d->prompts.messages.back().text, "The user's guide " + guide.string() + " was not found.");
 }
 
 KORVANE_APP_TEST(DialogsTest);

@@ -12,6 +12,10 @@
 #include "model/mapfile.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -44,8 +48,9 @@ class FileCommandsTest : public QObject {
     Q_OBJECT
 private slots:
     void saveAsThenOpenThroughTheOpenDialog();
-    void saveDialogAddsTheExtensionAndAsksAgain_data();
-    void saveDialogAddsTheExtensionAndAsksAgain();
+    void saveDialogAddsTheExtension_data();
+    void saveDialogAddsTheExtension();
+    void oneEnterSavesANameTypedWithoutItsExtension();
     void plainSaveKeepsTheCaptionAndUntitledSaveAsks();
     void aFailedWriteIsReportedAndChangesNothing();
     void recentFilesKeepTheFiveMostRecentFirst();
@@ -112,37 +117,80 @@ void FileCommandsTest::saveAsThenOpenThroughTheOpenDialog()
     QCOMPARE(w.windowTitle(), QString("Korvane Map - first.vrx"));
 }
 
-void FileCommandsTest::saveDialogAddsTheExtensionAndAsksAgain_data()
+void FileCommandsTest::saveDialogAddsTheExtension_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("proposedAgain");  // empty: accepted at once
-    QTest::newRow("no extension") << "/maps/hill"
-                                  << "/maps/hill.vrx";
-    QTest::newRow("another extension is accepted") << "/maps/hill.map"
-                                                   << "";
-    QTest::newRow("a dot in the folder is no extension") << "/maps.old/hill"
-                                                         << "/maps.old/hill.vrx";
-    QTest::newRow("a dot anywhere in the name") << "/maps/hill.v2.final"
-                                                << "";
+    QTest::addColumn<QString>("existing");  // a file of the folder before the dialog, or empty
+    QTest::addColumn<int>("answer");         // to the replace question, when asked
+    QTest::addColumn<QString>("chosen");     // in the Maps folder; empty: nothing chosen
+    QTest::addColumn<int>("dialogs");        // how often the save dialog was shown
+    QTest::newRow("no extension: added, one Enter saves") << "hill" << "" << -1 << "hill.vrx" << 1;
+    QTest::newRow("another extension is accepted") << "hill.map" << "" << -1 << "hill.map" << 1;
+    QTest::newRow("a dot in the folder is no extension") << "old.maps/hill" << "" << -1 << "old.maps/hill.vrx" << 1;
+    QTest::newRow("a dot anywhere in the name") << "hill.v2.final" << "" << -1 << "hill.v2.final" << 1;
+    QTest::newRow("the file with the extension exists: Yes replaces")
+        << "hill" << "hill.vrx" << int(Answer::Yes) << "hill.vrx" << 1;
+    QTest::newRow("No shows the dialog again") << "hill" << "hill.vrx" << int(Answer::No) << "" << 2;
+    QTest::newRow("Cancel ends") << "hill" << "hill.vrx" << int(Answer::Cancel) << "" << 1;
 }
 
-void FileCommandsTest::saveDialogAddsTheExtensionAndAsksAgain()
+void FileCommandsTest::saveDialogAddsTheExtension()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, proposedAgain);
+    QFETCH(QString, existing);
+    QFETCH(int, answer);
+    QFETCH(QString, chosen);
+    QFETCH(int, dialogs);
     ProgramFolder folder;
     auto d = startQuietDesigner(folder);
-    d->prompts.saveNames = {typed};  // the second showing is cancelled
-    const QString chosen = (*d)->fileCommands().saveFileDialog(SaveKind::Map, "/maps/start.vrx");
+    std::filesystem::create_directories(folder.maps() / "old.maps");
+    if (!existing.isEmpty())
+        folder.write("Maps/" + existing.toStdString(), "an old map");
+    if (answer >= 0)
+        d->prompts.answers = {Answer(answer)};
+    d->prompts.saveNames = {inMaps(folder, typed.toStdString())};  // a second showing is cancelled
+    const QString result = (*d)->fileCommands().saveFileDialog(SaveKind::Map, "/maps/start.vrx");
+    QCOMPARE(result, chosen.isEmpty() ? QString() : inMaps(folder, chosen.toStdString()));
+    QCOMPARE(int(d->prompts.saveDialogProposals.size()), dialogs);
     QCOMPARE(d->prompts.saveDialogProposals.front(), QString("/maps/start.vrx"));
-    if (proposedAgain.isEmpty()) {
-        QCOMPARE(chosen, typed);
-        QCOMPARE(d->prompts.saveDialogProposals.size(), std::size_t(1));
+    if (dialogs == 2)
+        QCOMPARE(d->prompts.saveDialogProposals[1], inMaps(folder, "hill.vrx"));
+    if (answer >= 0) {
+        QCOMPARE(d->prompts.questions.size(), std::size_t(1));
+        QCOMPARE(d->prompts.questions[0].title, std::string("Overwrite File?"));
+        QCOMPARE(d->prompts.questions[0].text, std::string("The file hill.vrx already exists.\n\nOverwrite this file?"));
     } else {
-        QCOMPARE(chosen, QString());
-        QCOMPARE(d->prompts.saveDialogProposals.size(), std::size_t(2));
-        QCOMPARE(d->prompts.saveDialogProposals[1], proposedAgain);
+        QVERIFY(d->prompts.questions.empty());
     }
+}
+
+// The save dialog on the screen: a name typed without ".vrx" and one Enter give the file with it.
+void FileCommandsTest::oneEnterSavesANameTypedWithoutItsExtension()
+{
+    ProgramFolder folder;
+    ScreenPrompts prompts(nullptr);
+    QString typedInto;
+    QTimer::singleShot(0, [&typedInto] {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                if (!name)
+                    break;
+                name->selectAll();
+                QTest::keyClicks(name, "hill");
+                typedInto = name->text();
+                QTest::keyClick(name, Qt::Key_Return);
+                if (dialog->isVisible())
+                    dialog->reject();  // a second Enter would be needed: that is the fault
+                return;
+            }
+            QTest::qWait(10);
+        }
+    });
+    const QString chosen = prompts.saveFileName("Save Map File", "Korvane Map Files (*.vrx)",
+                                                QString::fromStdString(folder.maps().string()) + "/", "vrx");
+    QCOMPARE(typedInto, QString("hill"));
+    QCOMPARE(chosen, inMaps(folder, "hill.vrx"));
 }
 
 void FileCommandsTest::plainSaveKeepsTheCaptionAndUntitledSaveAsks()
@@ -150,14 +198,11 @@ void FileCommandsTest::plainSaveKeepsTheCaptionAndUntitledSaveAsks()
     ProgramFolder folder;
     auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
-    // Untitled: Save runs Save As, which starts in the Maps folder.
+    // Untitled: Save runs Save As, which starts in the Maps folder; the name gets its extension.
     d->prompts.saveNames = {inMaps(folder, "one")};
     paintHexes(w, 0, 1, {{1, 1}});
     w.menu().save->trigger();
-    QCOMPARE(d->prompts.saveDialogProposals.front(), QString::fromStdString(folder.maps().string()));
-    QCOMPARE(d->prompts.saveDialogProposals.back(), inMaps(folder, "one.vrx"));
-    d->prompts.saveNames = {inMaps(folder, "one.vrx")};
-    w.menu().save->trigger();
+    QCOMPARE(d->prompts.saveDialogProposals, std::vector<QString>{QString::fromStdString(folder.maps().string())});
     QVERIFY(std::filesystem::exists(folder.maps() / "one.vrx"));
     QCOMPARE(w.windowTitle(), QString("Korvane Map - one.vrx"));
 

@@ -14,6 +14,9 @@
 #include "model/settings.h"
 
 #include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
 
 namespace tavelin::test {
 
@@ -136,7 +139,7 @@ void MapCommandsTest::clearMapAsksAboutUnsavedWorkAndThePalette()
              std::string("The current map has not been saved.\n\nSave it before clearing this map?"));
     if (titles.size() > 1)
         QCOMPARE(d->prompts.questions[1].text,
-                 std::string("The current palette (Intermediate) is not the same as your Starup palette (Basic).\n\n"
+                 std::string("The current palette (Intermediate) is not the same as your Startup palette (Basic).\n\n"
                              "Load default Startup palette? (No keeps current palette)"));
     QCOMPARE(d->map().Grid(3, 3).Feature, Integer(cleared ? 0 : 1));
     QCOMPARE(w.windowTitle(), cleared ? QString("Korvane Map") : QString("Korvane Map - ridge.vrx"));
@@ -454,7 +457,21 @@ void MapCommandsTest::changeMapPaletteLoadsAndCanBecomeTheStartUpPalette()
         choose.pressButton();
         return dialog.result();
     });
+    // The pictures load under the centred "Loading Palette..." frame, its bar naming the palette.
+    QFrame* frame = w.paletteProgressFrame();
+    auto* bar = frame->findChild<QProgressBar*>("Progress");
+    QStringList captions;
+    bool shownCentred = true;
+    QObject::connect(bar, &QProgressBar::valueChanged, frame, [&](int) {
+        captions << bar->format();
+        shownCentred = shownCentred && frame->isVisible() &&
+                       (frame->geometry().center() - w.rect().center()).manhattanLength() <= 2;
+    });
     w.menu().changePalette->trigger();
+    QVERIFY(captions.contains("Loading Advanced Graphics..."));
+    QVERIFY(shownCentred);
+    QVERIFY(!frame->isVisible());
+    QCOMPARE(frame->findChild<QLabel*>()->text(), QString("Loading Palette..."));
     QCOMPARE(d->prompts.dialogTitles.back(), QString("Choose Palette (now 'Basic')"));
     QCOMPARE(listed, (QStringList{"=== Standard palettes ===", "Basic", "Intermediate", "Advanced",
                                   "=== Custom palettes ===", "Homemade"}));

@@ -103,8 +103,22 @@ void MultiImageTest::twoMapsFromTheDialogAndTheOpenMapComesBack()
     auto d = startQuietDesigner(folder);
     MainWindow& w = **d;
     saveFourMaps(*d, folder);
-    // The open map: d.vrx with unsaved changes on top.
+    // a.vrx shows a background picture.
+    {
+        writeSolidPicture(folder.path() / "Backgrounds" / "Sand.bmp", QColor(230, 210, 150));
+        MapModel a;
+        PaletteTables palette = d->state().palette;
+        MapReadContext context;
+        const MapReadResult read = readMap(folder.maps() / "a.vrx", a, palette, context);
+        QCOMPARE(read.status, MapReadStatus::Ok);
+        a.Properties.UseBackground = true;
+        a.Properties.MapBackground = "Sand.bmp";
+        QCOMPARE(writeMap(folder.maps() / "a.vrx", a, palette, read.thumbnail), std::string());
+    }
+    // The open map: d.vrx with unsaved changes on top, its background switched off.
     paintHexes(w, 3, 2, {{5, 5}});
+    w.menu().showBackground->trigger();
+    QVERIFY(!d->state().view.showBackground);
     const QString caption = w.windowTitle();
     const std::string recent = d->state().recent.entry(1);
     const bool undoEnabled = w.menu().undo->isEnabled();
@@ -150,7 +164,12 @@ void MultiImageTest::twoMapsFromTheDialogAndTheOpenMapComesBack()
     QVERIFY(bytesOf(before) == bytesOf(after));
     QVERIFY(d->map().MapDirty);
     QCOMPARE(w.windowTitle(), caption);
-    QCOMPARE(d->state().recent.entry(1), recent);
+    // The maps read are recent files now, the last one first; a.vrx's background switched the
+    // background on, as opening it would.
+    QCOMPARE(d->state().recent.entry(1), (folder.maps() / "b.vrx").string());
+    QCOMPARE(d->state().recent.entry(2), (folder.maps() / "a.vrx").string());
+    QCOMPARE(d->state().recent.entry(3), recent);
+    QVERIFY(w.menu().showBackground->isChecked());
     QCOMPARE(w.menu().undo->isEnabled(), undoEnabled);
     QVERIFY(!std::filesystem::exists(folder.path() / TemporaryMapName));
     const ImageSaveSettings kept =

@@ -134,6 +134,7 @@ class PaletteEditorTest : public QObject {
 private slots:
     void anAddedGraphicIsSavedAndReadBack();
     void inheritedEntriesAreGreyAndOnlyClonedOrViewed();
+    void inheritedEntriesShowTheBasePalettesPicture();
     void cloneMoveAndDeleteKeepTheOrder();
     void aFullGroupTakesNoMore();
     void aFileNameOver30CharactersIsRefused();
@@ -143,6 +144,7 @@ private slots:
     void standardPalettesNeedTheOverrideCode();
     void saveAsThenDeleteTheCopy();
     void removeUnusedGraphicsKeepsEveryNamedFile();
+    void aLongListOfRemovedFilesIsCutShort();
     void closingAsksAboutUnsavedChanges();
     void theMenuCommandReloadsTheMapsPaletteAfterASave();
     void aChangedBaseIsReloadedUnderTheMapsPalette();
@@ -243,6 +245,33 @@ void PaletteEditorTest::inheritedEntriesAreGreyAndOnlyClonedOrViewed()
     list->setCurrentRow(12);  // the first own graphic cannot move up among Basic's
     QVERIFY(!child<QPushButton>(e, "MoveUpButton")->isEnabled());
     QVERIFY(child<QPushButton>(e, "MoveDownButton")->isEnabled());
+}
+
+void PaletteEditorTest::inheritedEntriesShowTheBasePalettesPicture()
+{
+    EditorFolder f(false);
+    // Advanced builds on Intermediate, which builds on Basic: terrain graphic 2 is Basic's, 15 is
+    // Intermediate's; natural path type 1 is Basic's.
+    const fs::path palettes = f.folder.path() / "Palettes";
+    writeSolidPicture(palettes / "Basic/Terrain/g2.gif", QColor(200, 0, 0));
+    writeSolidPicture(palettes / "Intermediate/Terrain/G15.GIF", QColor(0, 0, 200));  // any case
+    writeSolidPicture(palettes / "Basic/Natural/p1_0.gif", QColor(0, 160, 0));
+    PaletteEditorWindow& e = f.open("Advanced");
+    auto* list = child<QListWidget>(e, "HexList");
+    const PalettePreview& preview = e.fields().preview();
+    const std::pair<int, QColor> shown[] = {{1, QColor(200, 0, 0)}, {14, QColor(0, 0, 200)}};
+    for (const auto& [row, colour] : shown) {
+        list->setCurrentRow(row);
+        QVERIFY2(preview.hasPicture(), qPrintable(QString("row %1").arg(row)));
+        QCOMPARE(preview.preview().pixelColor(72, 72), colour);
+    }
+    list->setCurrentRow(2);  // its file is nowhere: no picture, and no other one left standing
+    QVERIFY(!preview.hasPicture());
+
+    chooseGroupLine(e, "Natural Paths");
+    list->setCurrentRow(0);
+    QVERIFY(preview.hasPicture());
+    QCOMPARE(preview.preview().pixelColor(72, 72), QColor(0, 160, 0));
 }
 
 void PaletteEditorTest::cloneMoveAndDeleteKeepTheOrder()
@@ -463,7 +492,7 @@ void PaletteEditorTest::saveAsThenDeleteTheCopy()
 
     // The map's palette and the edited one cannot be deleted; another can.
     auto deleteChoice = [&f](const QString& name) {
-        f.prompts.answers.push_back(Answer::Yes);  // "Completel Delete Palette and Files?"
+        f.prompts.answers.push_back(Answer::Yes);  // "Completely Delete Palette and Files?"
         f.prompts.dialogs.push_back(choosing(name));
     };
     for (const char* inUse : {"Mine", "Copy One"}) {
@@ -515,6 +544,29 @@ void PaletteEditorTest::removeUnusedGraphicsKeepsEveryNamedFile()
     for (const char* gone : {"Natural/old.gif", "Sides/Cliffs/9.gif"})
         QVERIFY2(!fs::exists(mine / gone), gone);
     QCOMPARE(e.infoText(), QString(" 2 unused graphics removed."));
+    // The removal is told, with the files that went.
+    QCOMPARE(f.prompts.messages.back().title, std::string("Unused Graphics Removed"));
+    QCOMPARE(f.prompts.messages.back().icon, MessageIcon::Information);
+    QCOMPARE(f.prompts.messages.back().text,
+             std::string("2 files were removed from the palette Mine:\n\nNatural/old.gif\nSides/Cliffs/9.gif"));
+    // Again: nothing is left to remove, and that is said too.
+    f.prompts.answers = {Answer::Yes};
+    removeUnused->trigger();
+    QCOMPARE(f.prompts.messages.back().text,
+             std::string("No unused graphics were found in the palette Mine: no file was removed."));
+}
+
+void PaletteEditorTest::aLongListOfRemovedFilesIsCutShort()
+{
+    std::vector<std::string> removed;
+    for (int i = 1; i <= 27; ++i)
+        removed.push_back("Terrain/old" + std::to_string(i) + ".gif");
+    const std::string text = removedFilesText("Mine", removed);
+    QVERIFY(text.rfind("27 files were removed from the palette Mine:\n\nTerrain/old1.gif\n", 0) == 0);
+    QVERIFY(text.find("Terrain/old25.gif\n... and 2 more.") != std::string::npos);
+    QVERIFY(text.find("old26") == std::string::npos);
+    QCOMPARE(removedFilesText("Mine", {"Terrain/a.gif"}),
+             std::string("1 file was removed from the palette Mine:\n\nTerrain/a.gif"));
 }
 
 void PaletteEditorTest::closingAsksAboutUnsavedChanges()

@@ -96,6 +96,7 @@ private slots:
     void sizeAndQualityBoxesRefuseOrCorrectEntries();
     void overwriteQuestionAnsweredNoKeepsTheOldFile();
     void proposesTheMapsNameInTheImageFolderAndRemembersTheChoices();
+    void proposesTheMapsFolderFirstThenTheFolderLastWrittenTo();
     void browseTakesFolderAndBaseName();
     void focusHints();
     void progressFrameMovesWhileBuilding();
@@ -170,7 +171,10 @@ void SaveImageTest::bmpIsAlwaysLowResolution()
     QCOMPARE(text(dialog, "WidthBox"), QString("3073"));
     QCOMPARE(text(dialog, "FileNameText"), QString("/maps/images/River.jpg"));
 
+    const QString high = "High-Resolution (3073w x 3775h) - ";
+    QCOMPARE(child<QRadioButton>(dialog, "SizeOption2")->text(), high + "JPG-only on large memory systems");
     click(dialog, "SaveFormat0");
+    QCOMPARE(child<QRadioButton>(dialog, "SizeOption2")->text(), high + "JPG or PNG only");
     QVERIFY(checked(dialog, "SizeOption0"));
     QVERIFY(!child<QGroupBox>(dialog, "ImgFrame2")->isEnabled());
     QVERIFY(!child<QLineEdit>(dialog, "QualityText")->isEnabled());
@@ -184,8 +188,9 @@ void SaveImageTest::bmpIsAlwaysLowResolution()
     QVERIFY(child<QGroupBox>(dialog, "ImgFrame2")->isEnabled());
     QVERIFY(child<QLineEdit>(dialog, "QualityText")->isEnabled());
     QVERIFY(!child<QLineEdit>(dialog, "WidthBox")->isEnabled());
-    // PNG takes the sizes but has no quality.
+    // PNG takes the sizes but has no quality; the high resolution is offered for PNG.
     click(dialog, "SaveFormat2");
+    QCOMPARE(child<QRadioButton>(dialog, "SizeOption2")->text(), high + "PNG on large memory systems");
     QVERIFY(child<QGroupBox>(dialog, "ImgFrame2")->isEnabled());
     QVERIFY(!child<QLineEdit>(dialog, "QualityText")->isEnabled());
     QCOMPARE(text(dialog, "FileNameText"), QString("/maps/images/River.png"));
@@ -311,6 +316,40 @@ void SaveImageTest::proposesTheMapsNameInTheImageFolderAndRemembersTheChoices()
     QCOMPARE(quality, QString("70"));
     QCOMPARE(width, QString("488"));
     QVERIFY(custom);
+}
+
+void SaveImageTest::proposesTheMapsFolderFirstThenTheFolderLastWrittenTo()
+{
+    ProgramFolder folder;
+    auto d = designerWithAMap(folder);
+    MainWindow& w = **d;
+    d->prompts.saveNames = {QString::fromStdString((folder.maps() / "River.vrx").string())};
+    w.menu().saveAs->trigger();
+    const auto pictures = folder.path() / "pictures";
+    std::filesystem::create_directories(pictures);
+    const QString typed = QString::fromStdString((pictures / "small.jpg").string());
+    QString proposed;
+    // The first export goes beside the map; a path typed into the box (no Browse...) is written.
+    d->prompts.dialogs.push_back([&](QDialog& dialog) {
+        proposed = text(dialog, "FileNameText");
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return int(QDialog::Rejected);
+        click(dialog, "SaveFormat1");
+        replaceText(dialog, "FileNameText", typed);
+        click(dialog, "OkayButton");
+        return dialog.result();
+    });
+    w.menu().saveImage->trigger();
+    QCOMPARE(proposed, QString::fromStdString(folderText(folder.maps())) + "River.bmp");
+    QVERIFY(std::filesystem::exists(pictures / "small.jpg"));
+    // The next one proposes that folder.
+    d->prompts.dialogs.push_back([&](QDialog& dialog) {
+        proposed = text(dialog, "FileNameText");
+        return int(QDialog::Rejected);
+    });
+    w.menu().saveImage->trigger();
+    QCOMPARE(proposed, QString::fromStdString(folderText(pictures)) + "River.jpg");
 }
 
 void SaveImageTest::browseTakesFolderAndBaseName()

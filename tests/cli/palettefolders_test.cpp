@@ -58,7 +58,7 @@ TEST_F(PaletteFoldersCliTest, RefusedNamesAndMissingPalettesChangeNothing)
         {{"palette", "delete", "INTERMEDIATE"}, 1, "INTERMEDIATE is a standard palette"},
         {{"palette", "delete", ".."}, 1, "Palette Name Refused: The palette name \"..\" is refused"},
         {{"palette", "delete", "Nowhere"}, 2, "The palette Nowhere does not exist."},
-        {{"palette", "prune", "basic"}, 1, "You cannot remove remove unused graphics of the Default (Basic) palette."},
+        {{"palette", "prune", "basic"}, 1, "You cannot remove unused graphics of the Default (Basic) palette."},
         {{"palette", "prune", "Mine"}, 2, "The palette Mine has no readable Palette.pal."},
         {{"palette", "prune", "Mine", "--now"}, 1, "Usage: tavelin-cli [--home DIR] palette prune NAME [--dry-run]"},
         {{"palette", "copy", "Basic"}, 1, "palette copy needs NAME and NEWNAME"},

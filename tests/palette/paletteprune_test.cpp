@@ -124,9 +124,9 @@ TEST_F(RemoveUnusedGraphicsTest, RefusedPalettesTouchNothing)
         std::string message;
     } cases[] = {
         {"Basic", PaletteFolderError::BadName,
-         "You cannot remove remove unused graphics of the Default (Basic) palette."},
+         "You cannot remove unused graphics of the Default (Basic) palette."},
         {"BASIC", PaletteFolderError::BadName,
-         "You cannot remove remove unused graphics of the Default (Basic) palette."},
+         "You cannot remove unused graphics of the Default (Basic) palette."},
         {"../Outside", PaletteFolderError::BadName, refusedPaletteNameMessage("../Outside")},
         {"Nowhere", PaletteFolderError::NotFound, "The palette Nowhere does not exist."},
         {"NoIndex", PaletteFolderError::NotFound, "The palette NoIndex has no readable Palette.pal."},

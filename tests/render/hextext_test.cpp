@@ -5,6 +5,8 @@
 #include "render/hextext.h"
 #include "render/textstyle.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace tavelin::test {
@@ -276,6 +278,76 @@ TEST(Footer, LayoutBesideTheLogo)
         const FooterLayout lower = footerLayout(p, {0, QuarterSplitY / d, 1537, 1888, d}, true, -2);
         EXPECT_EQ(lower.logoAt, titled.logoAt - QPoint(0, QuarterSplitY / d));
         EXPECT_EQ(lower.noteAt, titled.noteAt - QPointF(0, QuarterSplitY / d));
+    }
+}
+
+// The title and the credit line stand below the hex numbers of the bottom row's half hexes (0217,
+// 0417, ...) and on the sheet, at every title size; a title that fits keeps its size.
+TEST(Footer, TitleAndCreditStayBelowTheBottomRowNumbers)
+{
+    for (int d : {1, 2}) {
+        const LargeWindow whole = {0, 0, d == 1 ? FullMapWidth : HalfMapWidth, d == 1 ? FullMapHeight : HalfMapHeight,
+                                   d};
+        const double creditHeight = textHeight(canvasFont(14.0 / d, false), "X");
+        for (const TextStyle numbers : {TextStyle{5, 1, 0}, TextStyle{8, 2, 0}, TextStyle{-3, 3, 0}}) {
+            for (int code : {4, 8, 9, 10, -10}) {
+                MapProperties p;
+                p.MapTitle = "Ridge";
+                p.MapCredits = "J. Smith";
+                p.TextStyles[0] = {Integer(code), 2, 0};
+                p.TextStyles[2] = numbers;
+                const FooterLayout layout = footerLayout(p, whole, true, 0);
+                const double end = bottomRowNumbersEnd(p, d);
+                SCOPED_TRACE(testing::Message() << "d " << d << ", numbers " << numbers.SizeCode << ", title " << code);
+                EXPECT_GT(end, 3500.0 / d);
+                EXPECT_GE(layout.titleAt.y(), end - 1e-9);
+                EXPECT_GT(layout.creditAt.y(), layout.titleAt.y());
+                EXPECT_LE(layout.creditAt.y() + creditHeight, whole.height + 1e-9);
+                if (std::abs(code) <= 8 && numbers.SizeCode == 5) {
+                    EXPECT_DOUBLE_EQ(layout.titleFont.pointSizeF(), canvasPointSize(titlePoints(code), d));
+                }
+            }
+        }
+        // Without hex numbers nothing moves: the credit line alone sits where it always did.
+        MapProperties bare;
+        bare.TextStyles[2].TextType = 0;
+        EXPECT_EQ(bottomRowNumbersEnd(bare, d), 0.0);
+        EXPECT_DOUBLE_EQ(footerLayout(bare, whole, false, 0).creditAt.y(),
+                         double(nearest(nearest(3691.86 / d) + 26.0 / d)) - creditHeight / 2);
+    }
+}
+
+// With an outlined title style the credit line is outlined the same way: readable on a pale map.
+TEST(Footer, TheCreditLineTakesTheTitlesOutline)
+{
+    const QColor pale(179, 255, 179);
+    for (int d : {1, 2}) {
+        for (int type : {1, 2}) {
+            const LargeWindow whole = {0, 0, d == 1 ? FullMapWidth : HalfMapWidth,
+                                       d == 1 ? FullMapHeight : HalfMapHeight, d};
+            MapProperties p;
+            p.MapTitle = "R";
+            p.TextStyles[0] = {4, Integer(type), 0};
+            QImage canvas = makeCanvas(QSize(whole.width, whole.height), pale);
+            {
+                QPainter painter(&canvas);
+                drawFooter(painter, p, whole, true, true, 0);
+            }
+            // The credit line right of the short title: its letters and their outline.
+            const FooterLayout layout = footerLayout(p, whole, true, 0);
+            const int left = int(layout.creditAt.x() + textWidth(layout.titleFont, "R")) + 10;
+            const QRect credit(left, int(layout.creditAt.y()), 200 / d,
+                               int(textHeight(canvasFont(14.0 / d, false), "X")));
+            int light = 0, dark = 0;
+            for (int y = credit.top(); y <= credit.bottom(); ++y)
+                for (int x = credit.left(); x <= credit.right(); ++x) {
+                    const QColor c = canvas.pixelColor(x, y);
+                    light += c.red() > 235 && c.green() > 235 && c.blue() > 235;
+                    dark += c.red() < 40 && c.green() < 40 && c.blue() < 40;
+                }
+            EXPECT_GT(light, 10) << "d " << d << ", type " << type;
+            EXPECT_GT(dark, 10) << "d " << d << ", type " << type;
+        }
     }
 }
 

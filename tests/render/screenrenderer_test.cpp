@@ -146,6 +146,43 @@ TEST_F(Screen, NumbersBeyondThePaletteShowTheMissingGraphic)
     EXPECT_TRUE(whole.image() == single.image());
 }
 
+// A graphic missing from the palette shows the missing-graphic picture the right way up, whatever
+// variant the hex asks for: on the screen, after a single-hex redraw and in the full-resolution render.
+TEST(MissingGraphic, IsDrawnAsItIsInEveryVariant)
+{
+    ProgramFolder folder;
+    folder.writePalette("Basic", PaletteKind::Standalone, 3, 1);
+    const QRgb mark = qRgb(250, 250, 10);  // in the picture's upper left part only
+    folder.writePicture(folder.path() / "na.gif", hexPictureOf(MissingColour, true, mark));
+    LoadedPalette loaded(folder.path());
+    ASSERT_TRUE(loaded.load("Basic"));
+    for (int variant = 0; variant < 4; ++variant) {
+        HexCell& cell = loaded.map.Grid(2 + 2 * variant, 3);
+        cell.Terrain = 77;  // beyond the palette
+        cell.TerrainFlip = Integer(variant);
+    }
+    ViewSwitches switches;
+    switches.ShowHexMenu = false;
+    ScreenRenderer whole(loaded.map, loaded.palette, loaded.store);
+    whole.setSwitches(switches);
+    whole.setViewSize(manualZoomMapSize(10));
+    whole.UpdateMapSeq();
+    ScreenRenderer single(loaded.map, loaded.palette, loaded.store);
+    single.setSwitches(switches);
+    single.setViewSize(manualZoomMapSize(10));
+    const QImage render = LargeRenderer(loaded.map, loaded.palette, loaded.store).UpdateLargeMapSeq(previewWindow(4), {});
+    const double scale = double(whole.geometry().HexPixels) / HexPictureSize;
+    for (int variant = 0; variant < 4; ++variant) {
+        const int col = 2 + 2 * variant;
+        single.UpdateHex(col, 3);
+        const QPoint onScreen = whole.geometry().hexPicturePosition(col, 3) + QPoint(int(80 * scale), int(80 * scale));
+        EXPECT_EQ(whole.image().pixel(onScreen), mark) << "variant " << variant;
+        EXPECT_EQ(single.image().pixel(onScreen), mark) << "variant " << variant;
+        const QPoint inRender = largeHexPicturePosition(col, 3, 2) + QPoint(40, 40);
+        EXPECT_EQ(render.pixel(inRender), mark) << "variant " << variant;
+    }
+}
+
 TEST_F(Screen, MirroredElevationLooksTheSameAfterASingleHexRedraw)
 {
     map().Properties.LevelOrder = 1;

@@ -73,8 +73,13 @@ void AddOnCommands::panelShown()
     if (haveAddOns && m_selected == 0)
         m_selected = 1;
     fillList();
-    if (m_selected > 0)
+    if (m_selected > 0) {
         listClick(m_selected - 1);
+    } else {
+        // A map without add-ons (a new one, say): no hex of an earlier map's add-on stays shown.
+        m_panel.setHexText(QString());
+        showSelectedPreview();
+    }
 }
 
 void AddOnCommands::showSelectedPreview()
@@ -203,6 +208,7 @@ void AddOnCommands::placed()
     setArmed(false);
     m_shell.redrawWholeMap(false);
     m_panel.setHexBoxEnabled(false);
+    m_shell.setInfoText(QString());  // the hint to click on the map is done with
 }
 
 void AddOnCommands::hexEntered(const QString& text)

@@ -43,7 +43,7 @@ SaveDialogKind kindOf(SaveKind kind)
     case SaveKind::Map:
         break;
     }
-    return {"vrx", "Save Map File", "Vamor Map"};
+    return {"vrx", "Save Map File", "Korvane Map"};
 }
 
 bool sameFolder(const fs::path& a, const fs::path& b)
@@ -249,13 +249,26 @@ QString FileCommands::saveFileDialog(SaveKind kind, const QString& initialPath)
     const QString filter = QString("%1 Files (*.%2)").arg(k.typeName, k.extension);
     QString proposed = initialPath;
     for (;;) {
-        const QString chosen = m_shell.prompts().saveFileName(k.title, filter, proposed);
+        const QString chosen = m_shell.prompts().saveFileName(k.title, filter, proposed, k.extension);
         if (chosen.isEmpty())
             return {};
         // Only the file's own name decides: a dot in a folder name is no extension.
         if (QFileInfo(chosen).fileName().contains('.'))
             return chosen;
-        proposed = chosen + "." + k.extension;
+        // A dialog that did not add the extension itself: it is added here, and a file of that name
+        // is only replaced when the user says so.
+        const QString file = chosen + "." + k.extension;
+        if (!fileExists(toPath(file)))
+            return file;
+        const Answer answer = m_shell.prompts().askDefaultNo(
+            MessageIcon::Question, "Overwrite File?",
+            "The file " + utf8(QFileInfo(file).fileName()) + " already exists." + TwoLineBreaks +
+                "Overwrite this file?");
+        if (answer == Answer::Yes)
+            return file;
+        if (answer == Answer::Cancel)
+            return {};
+        proposed = file;
     }
 }
 

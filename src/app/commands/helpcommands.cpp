@@ -7,6 +7,7 @@
 #include "app/common/qtconvert.h"
 #include "app/dialogs/tipofdaydialog.h"
 #include "editing/editsession.h"
+#include "model/filesystem.h"
 #include "model/numbers.h"
 
 #include <QRegularExpression>
@@ -95,7 +96,25 @@ void HelpCommands::showTips()
 
 void HelpCommands::usersGuide()
 {
-    open(QUrl::fromLocalFile(pathText(m_shell.state().folders.app / UsersGuideFile)));
+    m_shell.session().mapFocusLost();
+    Prompts& prompts = m_shell.prompts();
+    const std::filesystem::path guide = m_shell.state().folders.app / UsersGuideFile;
+    if (!fileExists(guide)) {
+        prompts.showMessage(MessageIcon::Information, "User's Guide",
+                            "The user's guide " + guide.string() + " was not found.");
+        return;
+    }
+    if (prompts.openUrl(QUrl::fromLocalFile(pathText(guide))))
+        return;
+    // No PDF viewer: the user learns where the guide is, and may have its folder opened.
+    const Answer answer = prompts.ask(MessageIcon::Information, "User's Guide",
+                                      "The user's guide is at " + guide.string() +
+                                          "; no program to open PDF files was found." + TwoLineBreaks +
+                                          "Open the folder that holds it?");
+    if (answer == Answer::Yes && !prompts.openUrl(QUrl::fromLocalFile(pathText(guide.parent_path()))))
+        prompts.showMessage(MessageIcon::Information, "User's Guide",
+                            "No program to open folders was found either. The user's guide is at " +
+                                guide.string() + ".");
 }
 
 void HelpCommands::webSite()

@@ -118,7 +118,10 @@ void ImageCommands::saveMapAsImage()
     Prompts& prompts = m_shell.prompts();
     m_shell.session().mapFocusLost();
 
-    const AppSettings read = readAppSettings(state.ini(), ScreenInfo{}, state.folders.app, "");
+    AppSettings read = readAppSettings(state.ini(), ScreenInfo{}, state.folders.app, "");
+    // Until an image has been saved, images go beside the map they show.
+    if (!state.CurrentMapPath.empty() && !state.ini().load().value("ImageSave", "ImagePath"))
+        read.ImageSave.ImagePath = folderText(std::filesystem::path(state.CurrentMapPath).parent_path());
     QString output;
     ImageExportOptions options;
     ImageSaveSettings chosen;
@@ -196,6 +199,20 @@ void ImageCommands::saveMultiMapAsImage()
     workspace.reader.switchPalette = [this, &state](const std::string& name) {
         return loadPalette(m_shell, name, state.palette.StandardBase) == PaletteReadStatus::Ok;
     };
+    // Each map read is treated as a map opened: its background shown, the hex info panel started
+    // again, the file put at the top of the recent files.
+    auto mapShown = [this, &state] {
+        if (state.map.Properties.UseBackground && !state.graphics.background().isNull()) {
+            state.view.showBackground = true;
+            m_shell.viewOptionsChanged();
+        }
+        m_shell.session().resetHexInfoPanel();
+    };
+    workspace.mapRead = [this, &state, &mapShown](const std::filesystem::path& file) {
+        mapShown();
+        state.recent.add(file.string());
+        m_shell.rebuildRecentFilesMenu();
+    };
     const LargeMapOptions values = renderValues();
     options.markers = values.markers;
     options.BaseElevNum = values.BaseElevNum;
@@ -214,6 +231,7 @@ void ImageCommands::saveMultiMapAsImage()
             state.CurrentMapName.clear();
             state.map.MapDirty = true;
         }
+        mapShown();
         m_shell.redrawWholeMap(true);
         m_shell.updateCaption();
         m_shell.updateUndoItems();

@@ -69,7 +69,7 @@ void MapCommands::clearMap(int kind)
         const Answer answer =
             prompts.ask(MessageIcon::Question, "Use Which Palette?",
                         "The current palette (" + state.palette.CurrentPalette +
-                            ") is not the same as your Starup palette (" + state.StartupPalette + ")." + TwoLineBreaks +
+                            ") is not the same as your Startup palette (" + state.StartupPalette + ")." + TwoLineBreaks +
                             "Load default Startup palette? (No keeps current palette)");
         if (answer == Answer::Cancel)
             return;

@@ -37,8 +37,9 @@ public:
     virtual void updateTipsItem() = 0;
     // The status-bar panel "Info".
     virtual void setInfoText(const QString& text) = 0;
-    // Progress while palette pictures load: on the About window during start-up, in the status bar
-    // afterwards. Pending window events run, user input waits.
+    // Progress while palette pictures load: on the About window during start-up, afterwards in the
+    // "Loading Palette..." frame centred over the main window, its bar captioned with `caption`.
+    // Pending window events run, user input waits.
     virtual void showProgress(const QString& caption, int done, int total) = 0;
     virtual void endProgress() = 0;
     // The screen map picture as it is shown now (the map file's thumbnail is cut from it); a null

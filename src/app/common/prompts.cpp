@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QTreeView>
 #include <QUrl>
 
@@ -96,11 +98,15 @@ Answer ScreenPrompts::askDefaultNo(MessageIcon icon, std::string_view title, std
     return askWithDefault(m_parent, icon, title, text, QMessageBox::No);
 }
 
-QString ScreenPrompts::saveFileName(const QString& title, const QString& filter, const QString& proposed)
+QString ScreenPrompts::saveFileName(const QString& title, const QString& filter, const QString& proposed,
+                                    const QString& defaultSuffix)
 {
     QFileDialog dialog(m_parent, title, proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // One Enter saves a name typed without its extension; the replace question is about the file
+    // with the extension.
+    dialog.setDefaultSuffix(defaultSuffix);
     // Qt's own dialog opens too narrow for its detail columns: it gets room for a name, a size, a
     // type and a date, and the columns other than the name fit their contents.
     dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 460));
@@ -129,9 +135,33 @@ bool ScreenPrompts::chooseColor(QColor& color, const QString& title)
     return true;
 }
 
-void ScreenPrompts::openUrl(const QUrl& url)
+namespace {
+
+// Whether the desktop names a program for a local file's type (xdg-mime). A desktop without
+// xdg-mime cannot say: the link is then simply tried.
+bool desktopHasProgramFor(const QString& file)
 {
-    QDesktopServices::openUrl(url);
+    const QString type = QMimeDatabase().mimeTypeForFile(file).name();
+    QProcess query;
+    query.start("xdg-mime", {"query", "default", type});
+    if (!query.waitForStarted(3000))
+        return true;
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+           !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+}  // namespace
+
+bool ScreenPrompts::openUrl(const QUrl& url)
+{
+    if (url.isLocalFile() && !desktopHasProgramFor(url.toLocalFile()))
+        return false;
+    return QDesktopServices::openUrl(url);
 }
 
 }  // namespace tavelin

@@ -32,14 +32,17 @@ public:
     }
     // One step of the save dialog: the path chosen, or an empty text on Cancel. `proposed` is a file
     // to propose or a folder to start in; an existing file is only chosen after the user confirmed
-    // replacing it.
-    virtual QString saveFileName(const QString& title, const QString& filter, const QString& proposed) = 0;
+    // replacing it. A name typed without an extension gets `defaultSuffix` (when not empty) before
+    // that check.
+    virtual QString saveFileName(const QString& title, const QString& filter, const QString& proposed,
+                                 const QString& defaultSuffix = {}) = 0;
     // Shows a dialog modally; returns its result code (QDialog::Accepted, Rejected or its own).
     virtual int exec(QDialog& dialog) = 0;
     // The colour dialog, starting at `color`; false on Cancel.
     virtual bool chooseColor(QColor& color, const QString& title) = 0;
-    // Hands a link (a file, a web page, a mail address) to the desktop. The result is not examined.
-    virtual void openUrl(const QUrl& url) = 0;
+    // Hands a link (a file, a folder, a web page, a mail address) to the desktop. False when no
+    // program took it: the desktop has none for a local file's type, or none could be started.
+    virtual bool openUrl(const QUrl& url) = 0;
 };
 
 // The prompts on the screen: QMessageBox with the system's titles, texts and icons, QInputDialog,
@@ -53,10 +56,11 @@ public:
     std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
     Answer ask(MessageIcon icon, std::string_view title, std::string_view text) override;
     Answer askDefaultNo(MessageIcon icon, std::string_view title, std::string_view text) override;
-    QString saveFileName(const QString& title, const QString& filter, const QString& proposed) override;
+    QString saveFileName(const QString& title, const QString& filter, const QString& proposed,
+                         const QString& defaultSuffix = {}) override;
     int exec(QDialog& dialog) override;
     bool chooseColor(QColor& color, const QString& title) override;
-    void openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url) override;
 
 private:
     QWidget* m_parent;

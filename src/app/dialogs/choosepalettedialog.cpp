@@ -185,7 +185,7 @@ void ChoosePaletteDialog::pressButton()
     case Delete: {
         if (selected.isEmpty())
             return;
-        const Answer answer = m_prompts.ask(MessageIcon::Question, "Completel Delete Palette and Files?",
+        const Answer answer = m_prompts.ask(MessageIcon::Question, "Completely Delete Palette and Files?",
                                             "Deleting the " + utf8(selected) +
                                                 " palette removes all files and folders which comprise the palette." +
                                                 TwoLineBreaks + "Are you sure?");

@@ -203,7 +203,7 @@ QWidget* MapPropertiesDialog::hexLinesTab()
     auto* marker = new QGroupBox(" Hex Line-Of-Site Marker (at center of hex):", page);
     auto* markerGrid = new QGridLayout(marker);
     m_losTypes = new QButtonGroup(this);
-    const std::array<const char*, 3> markers{"None", "Black LOS Dot", "Black LOS Crosshsirs"};
+    const std::array<const char*, 3> markers{"None", "Black LOS Dot", "Black LOS Crosshairs"};
     QStringList sizes;
     for (int size = 3; size <= 15; ++size)
         sizes << QString::number(size);
@@ -521,7 +521,7 @@ void MapPropertiesDialog::leaveHexNumber()
         return;
     m_prompts.showMessage(MessageIcon::Information, "Incorrect Hex Number Format",
                           std::string("First (upper left) hex number must be in the form XXYY,\n"
-                                      "where where XX and YY are numbers with leading zeros.") +
+                                      "where XX and YY are numbers with leading zeros.") +
                               TwoLineBreaks + "Normally this is 0101, or 1601 for the map's second sheet.");
     m_hexNumber->setText(DialogHints::focusText(m_hexNumber));
 }

@@ -368,7 +368,8 @@ void MultiImageDialog::pressSave()
     compactMatrix(m_matrix);
     m_settings.MultiImageType = highResolution() ? 1 : 0;
     m_settings.JPGQuality = Integer(qualityOfBox(*m_quality));
-    m_settings.ImagePath = utf8(m_folder);
+    // The folder written to is proposed next time, typed or browsed to.
+    m_settings.ImagePath = utf8(QFileInfo(file).absolutePath() + "/");
     m_outputPath = file;
     accept();
 }

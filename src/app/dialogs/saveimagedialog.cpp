@@ -38,6 +38,21 @@ const char* extensionOf(ImageFileFormat format)
     return "jpg";
 }
 
+// The high-resolution size is for JPG and PNG files; the caption names the format chosen.
+QString highResolutionCaption(ImageFileFormat format)
+{
+    const QString size = "High-Resolution (3073w x 3775h) - ";
+    switch (format) {
+    case ImageFileFormat::Bmp:
+        return size + "JPG or PNG only";
+    case ImageFileFormat::Png:
+        return size + "PNG on large memory systems";
+    case ImageFileFormat::Jpg:
+        break;
+    }
+    return size + "JPG-only on large memory systems";
+}
+
 SaveKind saveKindOf(ImageFileFormat format)
 {
     switch (format) {
@@ -131,7 +146,7 @@ SaveImageDialog::SaveImageDialog(const ImageSaveSettings& settings, const std::s
     m_sizeFrame = new QGroupBox("Image Size", this);
     m_sizeFrame->setObjectName("ImgFrame2");
     m_sizes[std::size_t(ImageSizeChoice::High)] =
-        new QRadioButton("High-Resolution (3073w x 3775h) - JPG-only on large memory systems", m_sizeFrame);
+        new QRadioButton(highResolutionCaption(ImageFileFormat::Jpg), m_sizeFrame);
     m_sizes[std::size_t(ImageSizeChoice::Low)] = new QRadioButton("Low Resolution (1537w x 1888h)", m_sizeFrame);
     m_sizes[std::size_t(ImageSizeChoice::Custom)] = new QRadioButton("Specify a Smaller size:", m_sizeFrame);
     auto* sizeGroup = new QButtonGroup(this);
@@ -245,6 +260,7 @@ void SaveImageDialog::chooseFormat(ImageFileFormat chosen)
     if (bmp)
         m_sizes[std::size_t(ImageSizeChoice::Low)]->setChecked(true);
     m_sizeFrame->setEnabled(!bmp);
+    m_sizes[std::size_t(ImageSizeChoice::High)]->setText(highResolutionCaption(chosen));
     m_quality->setEnabled(chosen == ImageFileFormat::Jpg);
     rebuildFileName();
     refillSizeBoxes();
@@ -312,7 +328,8 @@ void SaveImageDialog::pressSave()
     m_settings.ImageSize = Integer(size());
     m_settings.JPG_Width = Integer(m_custom.width());
     m_settings.JPG_Height = Integer(m_custom.height());
-    m_settings.ImagePath = utf8(m_folder);
+    // The folder written to is proposed next time, typed or browsed to.
+    m_settings.ImagePath = utf8(folderOf(file));
     m_outputPath = file;
     accept();
 }

@@ -64,11 +64,11 @@ void PaletteEditorWindow::editAnotherPalette()
 {
     const std::string name = m_tables->CurrentPalette;
     if (m_changed && !equalsNoCase(name, BasicPaletteName)) {
+        // No and Cancel both go on to the choice of a palette without saving; that choice can still
+        // be cancelled, and the changes stay in the editor then.
         const Answer answer = m_prompts.ask(MessageIcon::Question, "Save Changes?",
                                             "The current palette " + name + " has changed." + TwoLineBreaks +
                                                 "Save changes before loading a new palette?");
-        if (answer == Answer::Cancel)
-            return;
         if (answer == Answer::Yes)
             savePaletteChanges();
     }
@@ -149,7 +149,7 @@ void PaletteEditorWindow::removeUnusedGraphics()
     const std::string name = m_tables->CurrentPalette;
     if (equalsNoCase(name, BasicPaletteName)) {
         m_prompts.showMessage(MessageIcon::Information, "Sorry",
-                              "You cannot remove remove unused graphics of the Default (Basic) palette.");
+                              "You cannot remove unused graphics of the Default (Basic) palette.");
         return;
     }
     const Answer answer = m_prompts.ask(
@@ -169,6 +169,24 @@ void PaletteEditorWindow::removeUnusedGraphics()
         m_prompts.showMessage(MessageIcon::Error, "Error",
                               "Error " + std::to_string(report.error) + " occurred." + TwoLineBreaks + report.message);
     setInfo(QString(" %1 unused graphics removed.").arg(report.removed.size()));
+    if (report.ok() || !report.removed.empty())
+        m_prompts.showMessage(MessageIcon::Information, "Unused Graphics Removed",
+                              removedFilesText(name, report.removed));
+}
+
+std::string removedFilesText(const std::string& palette, const std::vector<std::string>& removed)
+{
+    if (removed.empty())
+        return "No unused graphics were found in the palette " + palette + ": no file was removed.";
+    std::string text = std::to_string(removed.size()) + (removed.size() == 1 ? " file was" : " files were") +
+                       " removed from the palette " + palette + ":\n";
+    // A long list is cut short so that the message still fits on the screen.
+    constexpr std::size_t MaxListed = 25;
+    for (std::size_t i = 0; i < removed.size() && i < MaxListed; ++i)
+        text += "\n" + removed[i];
+    if (removed.size() > MaxListed)
+        text += "\n... and " + std::to_string(removed.size() - MaxListed) + " more.";
+    return text;
 }
 
 }  // namespace tavelin

@@ -202,6 +202,18 @@ fs::path PaletteEditorWindow::paletteFolder() const
     return m_setup.palettesFolder / name;
 }
 
+fs::path PaletteEditorWindow::baseGroupFolder(int g, int n) const
+{
+    const auto i = std::size_t(g);
+    if (n > m_tables->BaseCount[i])
+        return {};
+    // Basic's entries come first; a palette on Intermediate inherits Intermediate's own after them.
+    const char* base = m_tables->StandardBase >= 2 && n > m_tables->BasicCount[i] ? IntermediatePaletteName
+                                                                                   : BasicPaletteName;
+    const auto index = findPathNoCase(m_setup.palettesFolder, std::string(base) + "/" + PaletteIndexFileName);
+    return (index ? index->parent_path() : m_setup.palettesFolder / base) / GroupFolders[i];
+}
+
 void PaletteEditorWindow::loadForEditing(const std::string& name, bool reportMissing)
 {
     auto tables = std::make_unique<PaletteTables>();
@@ -289,9 +301,9 @@ void PaletteEditorWindow::entrySelected(int row)
     if (row < 0 || row >= m_list->count())
         m_fields->clearFields();
     else if (isPathGroup(g))
-        m_fields->showPath(m_tables->path(g, n), own);
+        m_fields->showPath(m_tables->path(g, n), own, baseGroupFolder(g, n));
     else
-        m_fields->showGraphic(m_tables->graphic(g, n), own);
+        m_fields->showGraphic(m_tables->graphic(g, n), own, baseGroupFolder(g, n));
     updateEntryButtons();
 }
 

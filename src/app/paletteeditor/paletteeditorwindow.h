@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QGridLayout;
@@ -75,6 +76,9 @@ private:
     void buildEntryButtons(QGridLayout* layout);
     void watch(QWidget* control, const char* hintText);
     void setInfo(const QString& text);
+    // The base palette's folder of group g where inherited entry n's pictures lie; empty for an
+    // own entry.
+    std::filesystem::path baseGroupFolder(int g, int n) const;
     std::filesystem::path paletteFolder() const;
 
     // Reads a palette into the editor's tables; a palette without an index file leaves them empty.
@@ -126,5 +130,9 @@ private:
     QLabel* m_info = nullptr;
     QLabel* m_waiting = nullptr;
 };
+
+// What Remove Unused Graphics tells afterwards: how many files went, and which (the first 25 of a
+// long list), named relative to the palette's folder.
+std::string removedFilesText(const std::string& palette, const std::vector<std::string>& removed);
 
 }  // namespace tavelin

@@ -2,6 +2,7 @@
 
 #include "app/paletteeditor/palettepreview.h"
 #include "app/common/qtconvert.h"
+#include "model/filesystem.h"
 #include "model/numbers.h"
 #include "model/pathconfig.h"
 #include "palette/graphicsstore.h"
@@ -284,8 +285,9 @@ template <typename Record> void PaletteItemFields::storeCommonFields(Record& rec
     record.GameRules = utf8(m_rules->text());
 }
 
-void PaletteItemFields::showGraphic(const PaletteGraphic& graphic, bool own)
+void PaletteItemFields::showGraphic(const PaletteGraphic& graphic, bool own, const fs::path& baseFolder)
 {
+    m_baseFolder = own ? fs::path() : baseFolder;
     showCommonFields(graphic);
     const int flips = std::clamp(int(graphic.AllowedFlips), 0, 3);
     for (QRadioButton* option : m_flipOptions)
@@ -299,8 +301,9 @@ void PaletteItemFields::showGraphic(const PaletteGraphic& graphic, bool own)
     selectFile(m_recordFile);
 }
 
-void PaletteItemFields::showPath(const PathGraphic& path, bool own)
+void PaletteItemFields::showPath(const PathGraphic& path, bool own, const fs::path& baseFolder)
 {
+    m_baseFolder = own ? fs::path() : baseFolder;
     showCommonFields(path);
     updateHeightCaption();
     m_flipOptions[0]->setChecked(true);
@@ -321,6 +324,7 @@ void PaletteItemFields::clearFields()
         box->clear();
     m_recordFile.clear();
     m_segments = {};
+    m_baseFolder.clear();
     {
         const QSignalBlocker block(m_files);
         m_files->setCurrentRow(-1);
@@ -366,7 +370,14 @@ QString PaletteItemFields::selectedFile() const
 void PaletteItemFields::showSelectedFile()
 {
     const QString file = selectedFile();
-    const PictureReadResult read = file.isEmpty() ? PictureReadResult{} : readPicture(m_folder / fs::path(utf8(file)), MaxPalettePictureSide);
+    PictureReadResult read =
+        file.isEmpty() ? PictureReadResult{} : readPicture(m_folder / fs::path(utf8(file)), MaxPalettePictureSide);
+    if (file.isEmpty() && !m_baseFolder.empty()) {
+        // An inherited record: its picture is the base palette's.
+        const std::string& name = isPathGroup(m_group) ? m_segments[std::size_t(m_configuration)] : m_recordFile;
+        if (const auto found = name.empty() ? std::nullopt : findFileNoCase(m_baseFolder, name))
+            read = readPicture(*found, MaxPalettePictureSide);
+    }
     if (read.status != PictureReadStatus::Ok) {
         m_preview->showPicture({}, false, allowedFlips());
         return;

@@ -32,9 +32,10 @@ public:
     // A new group: its folder (whose *.bmp and *.gif files are listed unless `listFiles` is false),
     // the height caption, the save button's caption, configuration 0 selected.
     void setGroup(int group, const std::filesystem::path& folder, bool listFiles);
-    // Shows a record; `own` enables the buttons that change it.
-    void showGraphic(const PaletteGraphic& graphic, bool own);
-    void showPath(const PathGraphic& path, bool own);
+    // Shows a record; `own` enables the buttons that change it. An inherited record's pictures are
+    // shown from `baseFolder`, the base palette's folder of the group.
+    void showGraphic(const PaletteGraphic& graphic, bool own, const std::filesystem::path& baseFolder = {});
+    void showPath(const PathGraphic& path, bool own, const std::filesystem::path& baseFolder = {});
     // No entry: the fields empty and disabled.
     void clearFields();
     // Re-reads the group folder's file list (after files were removed), keeping the selection.
@@ -76,6 +77,7 @@ private:
 
     int m_group = 0;
     std::filesystem::path m_folder;
+    std::filesystem::path m_baseFolder;  // where an inherited record's files lie; empty for own ones
     bool m_listFiles = false;
     int m_configuration = 0;
     std::array<std::string, SegmentFileCount> m_segments;

@@ -28,12 +28,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -89,13 +91,29 @@ void MainWindow::buildLayout()
     m_hexPanel = new QLabel(this);
     m_hexPanel->setObjectName("Hex");
     m_hexPanel->setMinimumWidth(160);
-    m_progress = new QProgressBar(this);
-    m_progress->setMaximumWidth(200);
-    m_progress->setTextVisible(false);
-    m_progress->hide();
     statusBar()->addWidget(m_infoPanel, 1);
-    statusBar()->addPermanentWidget(m_progress);
     statusBar()->addPermanentWidget(m_hexPanel);
+
+    // The palette-loading frame: centred over the window, its bar captioned with what loads.
+    m_progressFrame = new QFrame(this);
+    m_progressFrame->setObjectName("LoadPaletteFrame");
+    m_progressFrame->setFrameShape(QFrame::Panel);
+    m_progressFrame->setFrameShadow(QFrame::Raised);
+    m_progressFrame->setAutoFillBackground(true);
+    auto* caption = new QLabel("Loading Palette...", m_progressFrame);
+    caption->setAlignment(Qt::AlignCenter);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    m_progress = new QProgressBar(m_progressFrame);
+    m_progress->setObjectName("Progress");
+    m_progress->setAlignment(Qt::AlignCenter);
+    auto* frameLayout = new QVBoxLayout(m_progressFrame);
+    frameLayout->setContentsMargins(16, 12, 16, 16);
+    frameLayout->addWidget(caption);
+    frameLayout->addWidget(m_progress);
+    m_progressFrame->setFixedSize(360, 84);
+    m_progressFrame->hide();
 }
 
 QString MainWindow::statusPanelText(const QString& key) const
@@ -480,12 +498,16 @@ void MainWindow::showProgress(const QString& caption, int done, int total)
     if (m_splash) {
         m_splash->setProgress(caption, done, total);
     } else {
-        if (!m_progress->isVisible())
+        if (!m_progressFrame->isVisible()) {
+            // Hints of controls that take the focus while pictures load do not outlast the load.
             m_infoBeforeProgress = m_infoPanel->text();
-        setInfoText(caption);
+            m_progressFrame->move((width() - m_progressFrame->width()) / 2, (height() - m_progressFrame->height()) / 2);
+            m_progressFrame->show();
+            m_progressFrame->raise();
+        }
+        m_progress->setFormat(caption);
         m_progress->setRange(0, std::max(total, 1));
         m_progress->setValue(std::clamp(done, 0, std::max(total, 1)));
-        m_progress->show();
     }
     // Pending window events run now and then, so that the window is drawn; input waits.
     if (m_progressClock.isValid() && m_progressClock.elapsed() < 40 && done < total)
@@ -496,9 +518,9 @@ void MainWindow::showProgress(const QString& caption, int done, int total)
 
 void MainWindow::endProgress()
 {
-    if (m_progress->isVisible())
+    if (m_progressFrame->isVisible())
         setInfoText(m_infoBeforeProgress);
-    m_progress->hide();
+    m_progressFrame->hide();
     m_progressClock.invalidate();
 }
 

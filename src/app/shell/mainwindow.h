@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class QFrame;
 class QLabel;
 class QProgressBar;
 
@@ -101,6 +102,8 @@ public:
     SingleInstance* singleInstance() const { return m_instance; }
     // The text of the status-bar panel keyed "Info" or "Hex".
     QString statusPanelText(const QString& key) const;
+    // The centred "Loading Palette..." frame shown while a palette's pictures load after start-up.
+    QFrame* paletteProgressFrame() const { return m_progressFrame; }
 
     // --- DesignerShell ---
     DesignerState& state() override { return *m_state; }
@@ -189,6 +192,7 @@ private:
     PreviewWindow* m_previewWindow = nullptr;
     QLabel* m_infoPanel = nullptr;
     QLabel* m_hexPanel = nullptr;
+    QFrame* m_progressFrame = nullptr;
     QProgressBar* m_progress = nullptr;
     QElapsedTimer m_progressClock;
     QString m_infoBeforeProgress;
