@@ -32,14 +32,6 @@ QPageLayout withOrientation(QPageLayout page, QPageLayout::Orientation orientati
     return page;
 }
 
-// A poster's page: the map and its margin, nothing left unprintable.
-QPageLayout posterPageLayout(const PrintLayout& layout)
-{
-    const PageSize size = posterPageSize(layout);
-    return QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Inch, "Poster", QPageSize::ExactMatch),
-                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
-}
-
 // One job on one device: pages are begun as sheets need them, so a job ends without a blank page.
 class SheetPrinter {
 public:
@@ -297,6 +289,13 @@ private:
 };
 
 }  // namespace
+
+QPageLayout posterPageLayout(const PrintLayout& layout)
+{
+    const PageSize size = posterPageSize(layout);
+    return QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Inch, "Poster", QPageSize::ExactMatch),
+                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+}
 
 QPageLayout pdfPageLayout(const QPageSize& paper, PrintOrientation orientation)
 {

@@ -31,6 +31,8 @@ inline constexpr const char* PdfPrinterName = "Print to PDF file";
 // A PDF's printable area is the paper less a quarter inch on every side (letter landscape: 10.5 x 8).
 inline constexpr double PdfMarginInches = 0.25;
 QPageLayout pdfPageLayout(const QPageSize& paper, PrintOrientation orientation);
+// A poster's page: the map and its margin on every side, nothing left unprintable.
+QPageLayout posterPageLayout(const PrintLayout& layout);
 
 // The paper sizes `tavelin-cli print --paper` and the PDF printer know by name: letter, legal,
 // tabloid, a4, a3. An invalid page size for any other name.

@@ -565,6 +565,7 @@ void PrintCommandTest::thePreviewShowsEveryPageThatPrints()
     QCOMPARE(designer->started, StartUpResult::Running);
     ScriptedPrompts& prompts = designer->prompts;
     int previewPages = -1;
+    QRectF previewFrame;
     prompts.dialogs.push_back([&](QDialog& dialog) {
         prompts.dialogs.push_front([&](QDialog& preview) {
             auto* pages = preview.findChild<QPrintPreviewWidget*>();
@@ -572,6 +573,8 @@ void PrintCommandTest::thePreviewShowsEveryPageThatPrints()
                 return int(QDialog::Rejected);
             pages->updatePreview();
             previewPages = pages->pageCount();
+            // One frame for every page: it holds the landscape sheets and the portrait pages whole.
+            previewFrame = static_cast<QPrintPreviewDialog&>(preview).printer()->pageLayout().fullRect(QPageLayout::Inch);
             return int(QDialog::Rejected);
         });
         click(dialog, "PreviewButton");
@@ -586,6 +589,8 @@ void PrintCommandTest::thePreviewShowsEveryPageThatPrints()
     QVERIFY(pdf.read);
     QCOMPARE(int(pdf.pages.size()), 8);
     QCOMPARE(previewPages, int(pdf.pages.size()));
+    QVERIFY2(previewFrame.width() >= 11 && previewFrame.height() >= 11,
+             qPrintable(QString("%1 x %2").arg(previewFrame.width()).arg(previewFrame.height())));
 }
 
 KORVANE_APP_TEST(PrintCommandTest);

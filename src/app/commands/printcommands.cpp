@@ -15,6 +15,7 @@
 #include <QPrinterInfo>
 
 #include <filesystem>
+#include <vector>
 
 namespace tavelin {
 
@@ -32,6 +33,32 @@ public:
 QPageLayout::Orientation qtOrientation(PrintOrientation orientation)
 {
     return orientation == PrintOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// A page that holds every page of the job whole, for a preview that shows all pages in one frame:
+// the job's page when its pages share one, else the smallest page around all of them.
+QPageLayout previewFrame(const PrintLayout& layout, const QPageLayout& paper)
+{
+    const auto paperIn = [&paper](QPageLayout::Orientation orientation) {
+        QPageLayout page = paper;
+        page.setOrientation(orientation);
+        return page;
+    };
+    std::vector<QPageLayout> pages;
+    if (layout.printMapSheets)
+        pages.push_back(layout.poster ? posterPageLayout(layout) : paperIn(qtOrientation(layout.orientation)));
+    if (layout.printsAssemblyGuide() || layout.printInfoSheet || !layout.printMapSheets)
+        pages.push_back(paperIn(QPageLayout::Portrait));
+    QSizeF bounds;
+    for (const QPageLayout& page : pages)
+        bounds = bounds.expandedTo(page.fullRect(QPageLayout::Inch).size());
+    if (pages.size() == 1 || bounds == pages.front().fullRect(QPageLayout::Inch).size())
+        return pages.front();
+    // Each page is drawn at the frame's margin: the frame grows by it.
+    const QMarginsF margins = paper.margins(QPageLayout::Inch);
+    return QPageLayout(QPageSize(bounds + QSizeF(margins.left(), margins.top()), QPageSize::Inch, "Preview",
+                                 QPageSize::ExactMatch),
+                       QPageLayout::Portrait, margins, QPageLayout::Inch);
 }
 
 }  // namespace
@@ -115,6 +142,9 @@ PrinterAccess PrintCommands::printerAccess()
                              LargeRenderer renderer(m_shell.state().map, m_shell.state().palette,
                                                     m_shell.state().graphics);
                              printMap(*device, renderer, jobFor(layout));
+                             // The preview frames every page alike, in the layout the job ends with:
+                             // one that holds each of its pages whole.
+                             device->setPageLayout(previewFrame(layout, paper));
                          });
         m_shell.prompts().exec(preview);
         printer.setPageLayout(paper);
