@@ -164,7 +164,7 @@ private:
         const bool one = m_layout.singleSheet || printMethod(m_layout) == PrintMethod::FitToOneSheet;
         SheetMarks marks;
         marks.map = target;
-        marks.printable = m_printer.printable();
+        marks.printable = {m_layout.PW, m_layout.PH};  // where the sheets are centred
         marks.at = one ? SheetPosition{} : sheetPosition(sheet, m_layout.columns);
         marks.rows = one ? 1 : m_layout.rows;
         marks.columns = one ? 1 : m_layout.columns;
