@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -32,6 +33,14 @@ QPageLayout withOrientation(QPageLayout page, QPageLayout::Orientation orientati
     return page;
 }
 
+// Printers and PDF files take a page of another size or orientation in the middle of a job; a
+// print preview keeps the first page's for all (and says so on every try).
+bool pagesMayDiffer(QPagedPaintDevice& device)
+{
+    const QPaintEngine* engine = device.paintEngine();
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
 // One job on one device: pages are begun as sheets need them, so a job ends without a blank page.
 class SheetPrinter {
 public:
@@ -42,7 +51,7 @@ public:
     bool nextPage(const QPageLayout* page = nullptr)
     {
         if (m_pageUsed) {
-            if (page && !(m_device.pageLayout() == *page))
+            if (page && !(m_device.pageLayout() == *page) && pagesMayDiffer(m_device))
                 m_device.setPageLayout(*page);
             if (!m_device.newPage())
                 return false;
@@ -377,7 +386,7 @@ std::string printMap(QPagedPaintDevice& device, LargeRenderer& renderer, const P
     if (layout.printMapSheets)
         error = MapSheetJob(printer, renderer, job, paper).run();
     // The information sheet goes back to the job's paper after a poster.
-    if (error.empty() && infoSheet && layout.printMapSheets && layout.poster)
+    if (error.empty() && infoSheet && layout.printMapSheets && layout.poster && pagesMayDiffer(device))
         device.setPageLayout(withOrientation(paper, QPageLayout::Portrait));
     if (error.empty() && infoSheet)
         error = job.infoSheet(painter, device, printer.pageUsed());
