@@ -90,15 +90,23 @@ constexpr CliCommand Commands[] = {
     {"print",
      "MAP -o OUT.pdf [--paper letter|legal|tabloid|a4|a3] [--landscape|--portrait] "
      "[--size standard|4in|fit|INCHES] [--rows N|--cols N] [--medium|--high] [--single-sheet] [--page K] "
-     "[--map|--no-map] [--info|--no-info]",
+     "[--map|--no-map] [--info|--no-info] [--overlap INCHES] [--marks|--no-marks] [--guide|--no-guide] "
+     "[--poster|--no-poster]",
      "the map printed to scale across sheets of paper (File, Print) into\n"
      "a PDF whose printable area is the paper less 1/4 inch on every side;\n"
      "--size is the printed map's height (standard 22 inches, 4in hexes,\n"
-     "fit to one sheet, or INCHES); --rows/--cols as typed into the Print\n"
-     "dialog; --single-sheet only the upper-left sheet; --page K only\n"
-     "sheet K; --info adds the map information sheet (the data sheet)\n"
-     "after the map sheets, --no-map prints it alone; choices left out\n"
-     "come from the settings' Printing section (paper: letter)",
+     "fit to one sheet, or INCHES up to 1000); --rows/--cols as typed into\n"
+     "the Print dialog; --single-sheet only the upper-left sheet; --page K\n"
+     "only sheet K; --info adds the map information sheet (the data sheet)\n"
+     "after the map sheets, --no-map prints it alone.\n"
+     "Sheets that tape together: --overlap INCHES (0 to 1) repeats that\n"
+     "strip of map on neighbouring sheets; --marks adds corner marks,\n"
+     "overlap ticks and a label (\"Row 2, Column 1\", \"Sheet 3 of 6\", the\n"
+     "title) in each sheet's margin; --guide adds an assembly page before\n"
+     "the sheets; --poster prints the whole map on one page of its own\n"
+     "size (the map plus 0.5 inch on every side, crop marks) instead.\n"
+     "A job of more than 2000 pages is refused. Choices left out come\n"
+     "from the settings' Printing section (paper: letter; marks on)",
      runPrint},
     {"edit", "IN -o OUT --script FILE [--palette NAME]",
      "run an edit script on IN (or `new`: a new map, with the start-up palette\n"

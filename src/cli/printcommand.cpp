@@ -46,6 +46,11 @@ struct PrintChoices {
     int page = 0;
     std::optional<bool> printMap;
     std::optional<bool> printInfo;
+    std::optional<double> overlap;
+    std::optional<bool> marks;
+    std::optional<bool> guide;
+    std::optional<bool> poster;
+    std::string sheetOption;  // the first sheet option given (--rows, --single-sheet, ...), which a poster refuses
 };
 
 // "standard", "4in", "fit" or a map height in inches.
@@ -57,7 +62,7 @@ bool parseSize(const std::string& text, PrintChoices& choices)
         choices.type = MapSizeType::FourInchHexes;
     else if (text == "fit")
         choices.type = MapSizeType::FitToOneSheet;
-    else if (double inches = 0; parseNumber(text, inches) && inches > 0 && inches < 100000) {
+    else if (double inches = 0; parseNumber(text, inches) && inches > 0 && inches <= MaxPrintedMapHeight) {
         choices.type = MapSizeType::Custom;
         choices.customHeight = inches;
     } else
@@ -82,20 +87,34 @@ std::string parseChoices(const std::vector<std::string>& args, PrintChoices& c)
         } else if (a == "--size" && hasNext) {
             const std::string& size = args[++i];
             if (!parseSize(size, c))
-                return "--size is standard, 4in, fit or the map height in inches, not " + size;
+                return "--size is standard, 4in, fit or the map height in inches (at most 1000), not " + size;
         } else if ((a == "--rows" || a == "--cols") && hasNext) {
             if (c.typedBox)
                 return "--rows and --cols cannot be given together: the one given drives the other";
             c.typedBox = a == "--rows" ? SheetCount::Rows : SheetCount::Columns;
+            c.sheetOption = c.sheetOption.empty() ? a : c.sheetOption;
             if (!parseNumber(args[++i], c.typedCount) || c.typedCount < 1 || c.typedCount > 1000)
                 return a + " needs a whole number from 1 to 1000, not " + args[i];
         } else if (a == "--medium" || a == "--high") {
             c.high = a == "--high";
         } else if (a == "--single-sheet") {
             c.singleSheet = true;
+            c.sheetOption = c.sheetOption.empty() ? a : c.sheetOption;
         } else if (a == "--page" && hasNext) {
             if (!parseNumber(args[++i], c.page) || c.page < 1)
                 return "--page needs a sheet number from 1, not " + args[i];
+            c.sheetOption = c.sheetOption.empty() ? a : c.sheetOption;
+        } else if (a == "--overlap" && hasNext) {
+            double inches = 0;
+            if (!parseNumber(args[++i], inches) || !(inches >= 0 && inches <= MaxOverlap))
+                return "--overlap needs inches from 0 to 1, not " + args[i];
+            c.overlap = inches;
+        } else if (a == "--marks" || a == "--no-marks") {
+            c.marks = a == "--marks";
+        } else if (a == "--guide" || a == "--no-guide") {
+            c.guide = a == "--guide";
+        } else if (a == "--poster" || a == "--no-poster") {
+            c.poster = a == "--poster";
         } else if (a == "--map" || a == "--no-map") {
             c.printMap = a == "--map";
         } else if (a == "--info" || a == "--no-info") {
@@ -108,6 +127,12 @@ std::string parseChoices(const std::vector<std::string>& args, PrintChoices& c)
     }
     if (c.map.empty() || c.out.empty())
         return "print needs MAP and -o OUT.pdf";
+    if (c.poster.value_or(false)) {
+        if (c.type == MapSizeType::FitToOneSheet)
+            return "--poster prints the map at its true size: --size fit does not apply";
+        if (!c.sheetOption.empty())
+            return "--poster prints the whole map on one page: " + c.sheetOption + " does not apply";
+    }
     const std::string extension = lowerAscii(std::filesystem::path(c.out).extension().string());
     if (extension != ".pdf")
         return "OUT must end in .pdf: " + c.out;
@@ -141,12 +166,20 @@ PrintLayout layoutOf(const PrintChoices& c, const PrintingSettings& settings)
         layout.printMapSheets = *c.printMap;
     if (c.printInfo)
         layout.printInfoSheet = *c.printInfo;
+    if (c.overlap)
+        layout.overlap = *c.overlap;
+    if (c.marks)
+        layout.alignmentMarks = *c.marks;
+    if (c.guide)
+        layout.assemblyGuide = *c.guide;
+    if (c.poster)
+        layout.poster = *c.poster;
     layout.singleSheet = c.singleSheet;
     layout.pageChoice = c.page;
     setPrintableArea(layout, pdfPageLayout(paperNamed(c.paper), layout.orientation));
     applyMapSize(layout);
     layoutFromMapSize(layout);
-    if (c.typedBox)
+    if (c.typedBox && !layout.poster)
         layoutFromTypedCount(layout, *c.typedBox, c.typedCount);
     return layout;
 }
@@ -176,6 +209,7 @@ int runPrint(CliContext& context, const std::vector<std::string>& args)
     applyRenderSettings(context, job.render);
     job.render.creditLine = printedCreditLine(ini.readText("Help", "WebSite", ""));
     job.infoSheet = mapInformationSheet(context.map, context.palette, store, absoluteMapPath(choices.map));
+    job.mapTitle = trimmed(context.map.Properties.MapTitle);
 
     LargeRenderer renderer(context.map, context.palette, store);
     const std::string title = trimmed(context.map.Properties.MapTitle).empty()

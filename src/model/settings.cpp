@@ -131,6 +131,10 @@ std::vector<SettingKey> appKeys(AppSettings& s, const MachineDefaults& d)
         I("Printing", "PrintInfo", 1, s.Printing.PrintInfo),
         I("Printing", "PrintRows", 0, s.Printing.PrintRows),
         I("Printing", "PrintCols", 0, s.Printing.PrintCols),
+        S("Printing", "Overlap", 0, s.Printing.Overlap),
+        I("Printing", "AlignMarks", 1, s.Printing.AlignMarks),
+        I("Printing", "AssemblyGuide", 0, s.Printing.AssemblyGuide),
+        I("Printing", "Poster", 0, s.Printing.Poster),
 
         I("ImageSave", "ImageType", 0, s.ImageSave.ImageType),
         I("ImageSave", "ImageSize", 0, s.ImageSave.ImageSize),

@@ -93,6 +93,10 @@ struct PrintingSettings {
     Integer PrintInfo = 0;
     Integer PrintRows = 0;
     Integer PrintCols = 0;
+    float Overlap = 0.0f;         // inches of map that neighbouring sheets repeat
+    Integer AlignMarks = 0;       // corner marks, overlap ticks and the sheet's label in the margin
+    Integer AssemblyGuide = 0;    // a page that shows where each sheet goes, before the sheets
+    Integer Poster = 0;           // the map on one page at true size instead of sheets
 
     bool operator==(const PrintingSettings&) const = default;
 };

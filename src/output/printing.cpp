@@ -3,11 +3,14 @@
 #include "model/binaryio.h"
 #include "model/numbers.h"
 #include "model/programinfo.h"
+#include "output/assemblyguide.h"
 #include "output/datasheetprinter.h"
+#include "output/sheetmarks.h"
 #include "render/textstyle.h"
 
 #include <QBuffer>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -24,20 +27,48 @@ QPageLayout::Orientation qtOrientation(PrintOrientation orientation)
     return orientation == PrintOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+QPageLayout withOrientation(QPageLayout page, QPageLayout::Orientation orientation)
+{
+    page.setOrientation(orientation);
+    return page;
+}
+
+// Printers and PDF files take a page of another size or orientation in the middle of a job; a
+// print preview keeps the first page's for all (and says so on every try).
+bool pagesMayDiffer(QPagedPaintDevice& device)
+{
+    const QPaintEngine* engine = device.paintEngine();
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
 // One job on one device: pages are begun as sheets need them, so a job ends without a blank page.
 class SheetPrinter {
 public:
     SheetPrinter(QPainter& painter, QPagedPaintDevice& device) : m_painter(painter), m_device(device) {}
 
-    // Starts the next page (the first page is the one the painter began on).
-    bool nextPage()
+    // Starts the next page (the first page is the one the painter began on, laid out before).
+    // `page`: the next page's paper and orientation, when it differs from the page before.
+    bool nextPage(const QPageLayout* page = nullptr)
     {
-        if (m_pageUsed && !m_device.newPage())
-            return false;
+        if (m_pageUsed) {
+            if (page && !(m_device.pageLayout() == *page) && pagesMayDiffer(m_device))
+                m_device.setPageLayout(*page);
+            if (!m_device.newPage())
+                return false;
+        }
         m_pageUsed = true;
         return true;
     }
     bool pageUsed() const { return m_pageUsed; }
+    double dpiX() const { return m_device.logicalDpiX(); }
+    double dpiY() const { return m_device.logicalDpiY(); }
+    QPainter& painter() { return m_painter; }
+    // The printable area of the page in inches.
+    PageSize printable() const
+    {
+        const QRectF area = m_device.pageLayout().paintRect(QPageLayout::Inch);
+        return {area.width(), area.height()};
+    }
 
     // Paints a rectangle of the picture into a rectangle of the printable area given in inches,
     // scaled to fill it.
@@ -82,8 +113,9 @@ ClippedSheet clipToMap(const QRectF& window, const QSizeF& map, const PageRect& 
 
 class MapSheetJob {
 public:
-    MapSheetJob(SheetPrinter& printer, LargeRenderer& renderer, const PrintJob& job)
-        : m_printer(printer), m_renderer(renderer), m_job(job), m_layout(job.layout)
+    MapSheetJob(SheetPrinter& printer, LargeRenderer& renderer, const PrintJob& job, const QPageLayout& paper)
+        : m_printer(printer), m_renderer(renderer), m_job(job), m_layout(job.layout), m_paper(paper),
+          m_sheetPage(withOrientation(paper, qtOrientation(job.layout.orientation)))
     {
         m_options = job.render;
         m_options.footer = true;
@@ -92,6 +124,15 @@ public:
 
     std::string run()
     {
+        if (m_layout.printsAssemblyGuide()) {
+            const QPageLayout portrait = withOrientation(m_paper, QPageLayout::Portrait);
+            if (!m_printer.nextPage(&portrait))
+                return pageFailed();
+            drawAssemblyGuide(m_printer.painter(), m_printer.dpiX(), m_printer.dpiY(), m_printer.printable(), m_layout,
+                              halfMap(), m_job.mapTitle);
+        }
+        if (m_layout.poster)
+            return poster();
         switch (printMethod(m_layout)) {
         case PrintMethod::FullResolutionSheets:
             return fullResolutionSheets();
@@ -114,6 +155,52 @@ private:
 
     static std::string pageFailed() { return "The printer could not start a new page."; }
 
+    bool nextSheetPage() { return m_printer.nextPage(&m_sheetPage); }
+
+    // The whole map at half resolution, rendered once for every use.
+    const QImage& halfMap()
+    {
+        if (m_halfMap.isNull())
+            m_halfMap = opaque(m_renderer.UpdateLargeMapSeq(previewWindow(4), m_options));
+        return m_halfMap;
+    }
+
+    // The marks around a sheet printed at `target`, when they are chosen.
+    void marks(int sheet, const PageRect& target)
+    {
+        if (!m_layout.alignmentMarks)
+            return;
+        const bool one = m_layout.singleSheet || printMethod(m_layout) == PrintMethod::FitToOneSheet;
+        SheetMarks marks;
+        marks.map = target;
+        marks.printable = {m_layout.PW, m_layout.PH};  // where the sheets are centred
+        marks.at = one ? SheetPosition{} : sheetPosition(sheet, m_layout.columns);
+        marks.rows = one ? 1 : m_layout.rows;
+        marks.columns = one ? 1 : m_layout.columns;
+        marks.sheet = one ? 1 : sheet;
+        marks.sheets = one ? 1 : m_layout.sheets();
+        marks.overlap = one ? 0.0 : m_layout.sheetOverlap();
+        marks.title = m_job.mapTitle;
+        drawSheetMarks(m_printer.painter(), m_printer.dpiX(), m_printer.dpiY(), marks);
+    }
+
+    // The whole map on one page of its own size with crop marks at its corners.
+    std::string poster()
+    {
+        progress(0, 1);
+        const QImage canvas = m_layout.highResolution
+                                  ? opaque(m_renderer.UpdateLargeMapSeq({0, 0, FullMapWidth, FullMapHeight, 1}, m_options))
+                                  : halfMap();
+        progress(1, 1);
+        const QPageLayout page = posterPageLayout(m_layout);
+        if (!m_printer.nextPage(&page))
+            return pageFailed();
+        m_printer.paint(canvas, posterMapRect(m_layout));
+        drawCropMarks(m_printer.painter(), m_printer.dpiX(), m_printer.dpiY(), posterMapRect(m_layout),
+                      posterPageSize(m_layout));
+        return {};
+    }
+
     // Each sheet rendered on its own, so that no more than one sheet's pixels are held at a time.
     std::string fullResolutionSheets()
     {
@@ -124,9 +211,10 @@ private:
         for (const int sheet : sheets) {
             const PixelWindow w = fullResolutionSheetWindow(m_layout, sheet);
             const QImage canvas = opaque(m_renderer.UpdateLargeMapSeq({w.x, w.y, w.width, w.height, 1}, m_options));
-            if (!m_printer.nextPage())
+            if (!nextSheetPage())
                 return pageFailed();
             m_printer.paint(canvas, centredSheetRect(m_layout));
+            marks(sheet, centredSheetRect(m_layout));
             progress(++done, total);
         }
         return {};
@@ -143,9 +231,10 @@ private:
             return {};
         const QImage canvas =
             opaque(m_renderer.UpdateLargeMapSeq({0, 0, window.width(), window.height(), 1}, m_options));
-        if (!m_printer.nextPage())
+        if (!nextSheetPage())
             return pageFailed();
         m_printer.paint(canvas, sheet.target);
+        marks(1, sheet.target);
         progress(1, 1);
         return {};
     }
@@ -154,13 +243,14 @@ private:
     std::string halfResolution()
     {
         progress(0, 1);
-        const QImage canvas = opaque(m_renderer.UpdateLargeMapSeq(previewWindow(4), m_options));
+        const QImage& canvas = halfMap();
         progress(1, 1);
         switch (printMethod(m_layout)) {
         case PrintMethod::FitToOneSheet:
-            if (!m_printer.nextPage())
+            if (!nextSheetPage())
                 return pageFailed();
             m_printer.paint(canvas, centredSheetRect(m_layout));
+            marks(1, centredSheetRect(m_layout));
             return {};
         case PrintMethod::HalfResolutionSingle: {
             // At half scale the part of the map that fits on one sheet is half the single
@@ -170,9 +260,10 @@ private:
                                                  singleSheetRect(m_layout));
             if (sheet.source.isEmpty())
                 return {};
-            if (!m_printer.nextPage())
+            if (!nextSheetPage())
                 return pageFailed();
             m_printer.paint(canvas, sheet.source, sheet.target);
+            marks(1, sheet.target);
             return {};
         }
         default:
@@ -182,11 +273,16 @@ private:
         const double cellHeight = double(canvas.height()) / m_layout.rows;
         for (const int i : selectedSheets(m_layout)) {
             const SheetPosition at = sheetPosition(i, m_layout.columns);
-            if (!m_printer.nextPage())
+            if (!nextSheetPage())
                 return pageFailed();
-            m_printer.paint(canvas,
-                            QRectF((at.column - 1) * cellWidth, (at.row - 1) * cellHeight, cellWidth, cellHeight),
-                            centredSheetRect(m_layout));
+            QRectF source((at.column - 1) * cellWidth, (at.row - 1) * cellHeight, cellWidth, cellHeight);
+            if (m_layout.sheetOverlap() > 0) {
+                const MapFraction f = sheetMapFraction(m_layout, i);
+                source = QRectF(f.x * canvas.width(), f.y * canvas.height(), f.width * canvas.width(),
+                                f.height * canvas.height());
+            }
+            m_printer.paint(canvas, source, centredSheetRect(m_layout));
+            marks(i, centredSheetRect(m_layout));
         }
         return {};
     }
@@ -195,10 +291,20 @@ private:
     LargeRenderer& m_renderer;
     const PrintJob& m_job;
     const PrintLayout& m_layout;
+    const QPageLayout m_paper;      // the paper the job was given
+    const QPageLayout m_sheetPage;  // the paper in the sheets' orientation
     LargeMapOptions m_options;
+    QImage m_halfMap;
 };
 
 }  // namespace
+
+QPageLayout posterPageLayout(const PrintLayout& layout)
+{
+    const PageSize size = posterPageSize(layout);
+    return QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Inch, "Poster", QPageSize::ExactMatch),
+                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+}
 
 QPageLayout pdfPageLayout(const QPageSize& paper, PrintOrientation orientation)
 {
@@ -263,15 +369,25 @@ std::string printMap(QPagedPaintDevice& device, LargeRenderer& renderer, const P
         if (const std::string refusal = layoutRefusal(layout); !refusal.empty())
             return "The map cannot be printed: " + refusal + ".";
     }
-    // The information sheet alone prints on portrait pages.
-    device.setPageOrientation(layout.printMapSheets ? qtOrientation(layout.orientation) : QPageLayout::Portrait);
+    // The first page: the assembly page and the information sheet alone are portrait, a poster
+    // has a page of its own size.
+    const QPageLayout paper = device.pageLayout();
+    if (layout.printsAssemblyGuide() || !layout.printMapSheets)
+        device.setPageLayout(withOrientation(paper, QPageLayout::Portrait));
+    else if (layout.poster)
+        device.setPageLayout(posterPageLayout(layout));
+    else
+        device.setPageOrientation(qtOrientation(layout.orientation));
     QPainter painter;
     if (!painter.begin(&device))
         return "The printer could not be started.";
     SheetPrinter printer(painter, device);
     std::string error;
     if (layout.printMapSheets)
-        error = MapSheetJob(printer, renderer, job).run();
+        error = MapSheetJob(printer, renderer, job, paper).run();
+    // The information sheet goes back to the job's paper after a poster.
+    if (error.empty() && infoSheet && layout.printMapSheets && layout.poster && pagesMayDiffer(device))
+        device.setPageLayout(withOrientation(paper, QPageLayout::Portrait));
     if (error.empty() && infoSheet)
         error = job.infoSheet(painter, device, printer.pageUsed());
     // The job is ended whatever happened, so that nothing stays half sent.

@@ -31,6 +31,8 @@ inline constexpr const char* PdfPrinterName = "Print to PDF file";
 // A PDF's printable area is the paper less a quarter inch on every side (letter landscape: 10.5 x 8).
 inline constexpr double PdfMarginInches = 0.25;
 QPageLayout pdfPageLayout(const QPageSize& paper, PrintOrientation orientation);
+// A poster's page: the map and its margin on every side, nothing left unprintable.
+QPageLayout posterPageLayout(const PrintLayout& layout);
 
 // The paper sizes `tavelin-cli print --paper` and the PDF printer know by name: letter, legal,
 // tabloid, a4, a3. An invalid page size for any other name.
@@ -71,10 +73,11 @@ struct PrintJob {
     LargeMapOptions render;  // footer and title are always printed
     ExtraPages infoSheet;    // the map information sheet; empty when there is none to print
     PrintProgress progress;
+    std::string mapTitle;  // named by the sheets' labels and the assembly page
 };
 
-// Prints the job on the device: the map sheets by the layout's method, then the information sheet,
-// in one job. The full-resolution methods hold one sheet's pixels at a time; the half-resolution
+// Prints the job on the device: the assembly page when chosen, the map sheets by the layout's method
+// (or the poster, on a page of its own size), then the information sheet, in one job. The full-resolution methods hold one sheet's pixels at a time; the half-resolution
 // ones render the map once and cut every sheet from it. Returns an empty text on success,
 // otherwise the reason. The device's page size is kept; its orientation is the layout's.
 std::string printMap(QPagedPaintDevice& device, LargeRenderer& renderer, const PrintJob& job);

@@ -23,8 +23,10 @@ constexpr int UndrivenCount = 100;
 
 // The bounds of stored sizes: a map 1000 inches (25 m) high, 1000 sheets down or across. Beyond
 // them a settings file would only ask for print runs no printer finishes and counts that overflow.
-constexpr double MaxStoredMapHeight = 1000.0;
+constexpr double MaxStoredMapHeight = MaxPrintedMapHeight;
 constexpr int MaxStoredSheetCount = 1000;
+// Counts the layout computes stay below this, so that rows x columns is always a whole number.
+constexpr double MaxCountedSheets = 40000;
 
 void sizeFollowsHeight(PrintLayout& layout)
 {
@@ -32,10 +34,35 @@ void sizeFollowsHeight(PrintLayout& layout)
     layout.hexFlats = layout.MH / MapSheetHexRows;
 }
 
+// n sheets of length s with an overlap o cover n * s - (n - 1) * o.
+double sheetLength(double mapLength, int count, double overlap)
+{
+    return count > 0 ? (mapLength + (count - 1) * overlap) / count : 0.0;
+}
+
 void sheetSizeFollowsCounts(PrintLayout& layout)
 {
-    layout.SH = layout.rows > 0 ? layout.MH / layout.rows : 0.0;
-    layout.SW = layout.columns > 0 ? layout.MW / layout.columns : 0.0;
+    const double o = layout.sheetOverlap();
+    layout.SH = sheetLength(layout.MH, layout.rows, o);
+    layout.SW = sheetLength(layout.MW, layout.columns, o);
+}
+
+int boundedCount(double count)
+{
+    return std::isfinite(count) ? int(std::clamp(count, 0.0, MaxCountedSheets)) : 0;
+}
+
+// The fewest sheets of `page` inches that cover `length` inches of map, each after the first
+// moving on by `page - overlap`.
+int sheetsToCover(double length, double page, double overlap)
+{
+    if (overlap <= 0)
+        return boundedCount(std::floor((length - 0.001) / page) + 1);
+    if (page <= overlap)
+        return 0;
+    if (length <= page)
+        return 1;
+    return boundedCount(std::floor((length - overlap - 0.001) / (page - overlap)) + 1);
 }
 
 std::string formatted(const char* format, double value)
@@ -63,6 +90,10 @@ PrintLayout printLayoutFromSettings(const PrintingSettings& s)
     layout.printInfoSheet = s.PrintInfo != 0;
     layout.rows = std::clamp<int>(s.PrintRows, 0, MaxStoredSheetCount);
     layout.columns = std::clamp<int>(s.PrintCols, 0, MaxStoredSheetCount);
+    layout.overlap = s.Overlap > 0 ? std::min(double(s.Overlap), MaxOverlap) : 0.0;  // NaN too reads as none
+    layout.alignmentMarks = s.AlignMarks != 0;
+    layout.assemblyGuide = s.AssemblyGuide != 0;
+    layout.poster = s.Poster != 0;
     layout.MH = layout.mapType == MapSizeType::Custom          ? layout.customHeight
                 : layout.mapType == MapSizeType::FourInchHexes ? FourInchMapHeight
                                                                : StandardMapHeight;
@@ -84,6 +115,10 @@ std::vector<IniEntry> printingSettingsEntries(const PrintLayout& layout)
         {"Printing", "PrintInfo", number(layout.printInfoSheet ? 1 : 0)},
         {"Printing", "PrintRows", number(layout.rows)},
         {"Printing", "PrintCols", number(layout.columns)},
+        {"Printing", "Overlap", settingsNumber(float(layout.overlap))},
+        {"Printing", "AlignMarks", number(layout.alignmentMarks ? 1 : 0)},
+        {"Printing", "AssemblyGuide", number(layout.assemblyGuide ? 1 : 0)},
+        {"Printing", "Poster", number(layout.poster ? 1 : 0)},
     };
 }
 
@@ -102,6 +137,8 @@ double mapHeightOfType(const PrintLayout& layout)
     case MapSizeType::Custom:
         return layout.customHeight;
     case MapSizeType::FitToOneSheet:
+        if (layout.poster)
+            return StandardMapHeight;
         break;
     }
     return std::min((layout.PW - SheetMargin) / MapAspect, layout.PH);
@@ -118,14 +155,19 @@ void layoutFromMapSize(PrintLayout& layout)
     if (layout.mapType == MapSizeType::FitToOneSheet || layout.mapType == MapSizeType::Standard)
         layout.MH = mapHeightOfType(layout);
     sizeFollowsHeight(layout);
+    if (layout.poster) {
+        layout.rows = layout.columns = 1;
+        sheetSizeFollowsCounts(layout);
+        return;
+    }
     // A printable area of nothing (no printer) leaves no way to lay the map out.
     if (layout.PW <= 0 || layout.PH <= 0) {
         layout.rows = layout.columns = 0;
         layout.SH = layout.SW = 0.0;
         return;
     }
-    layout.rows = int(std::floor((layout.MH - 0.001) / layout.PH)) + 1;
-    layout.columns = int(std::floor((layout.MW - 0.001) / layout.PW)) + 1;
+    layout.rows = sheetsToCover(layout.MH, layout.PH, layout.sheetOverlap());
+    layout.columns = sheetsToCover(layout.MW, layout.PW, layout.sheetOverlap());
     sheetSizeFollowsCounts(layout);
 }
 
@@ -136,14 +178,19 @@ bool layoutFromTypedCount(PrintLayout& layout, SheetCount which, int typed)
     layout.rows = which == SheetCount::Rows ? typed : UndrivenCount;
     layout.columns = which == SheetCount::Columns ? typed : UndrivenCount;
     layout.mapType = MapSizeType::Custom;
+    // Every sheet after the first moves on by its length less the overlap.
+    const double o = layout.sheetOverlap();
+    const auto following = [o](double length, double page) {
+        return page - o > 0 ? boundedCount(std::floor((length - o) / (page - o)) + 1) : 0;
+    };
     if (layout.rows < layout.columns) {
-        layout.MH = (layout.PH - SheetMargin) * layout.rows;
+        layout.MH = (layout.PH - SheetMargin) * layout.rows - (layout.rows - 1) * o;
         layout.MW = layout.MH * MapAspect;
-        layout.columns = int(std::floor(layout.MW / (layout.PW - FollowingSheetMargin))) + 1;
+        layout.columns = following(layout.MW, layout.PW - FollowingSheetMargin);
     } else {
-        layout.MW = (layout.PW - SheetMargin) * layout.columns;
+        layout.MW = (layout.PW - SheetMargin) * layout.columns - (layout.columns - 1) * o;
         layout.MH = layout.MW / MapAspect;
-        layout.rows = int(std::floor(layout.MH / (layout.PH - FollowingSheetMargin))) + 1;
+        layout.rows = following(layout.MH, layout.PH - FollowingSheetMargin);
     }
     layout.hexFlats = layout.MH / MapSheetHexRows;
     layout.customHeight = layout.MH;
@@ -151,25 +198,33 @@ bool layoutFromTypedCount(PrintLayout& layout, SheetCount which, int typed)
     return true;
 }
 
-void layoutFromLength(PrintLayout& layout, LengthBox box, double valueInUnits)
+bool layoutFromLength(PrintLayout& layout, LengthBox box, double valueInUnits)
 {
-    if (valueInUnits != 0.0 && std::isfinite(valueInUnits)) {
+    if (!std::isfinite(valueInUnits))
+        return false;
+    if (valueInUnits != 0.0) {
         const double inches =
             layout.units == LengthUnit::Centimetres ? valueInUnits / CentimetresPerInch : valueInUnits;
-        switch (box) {
-        case LengthBox::Height:
-            layout.MH = inches;
-            break;
-        case LengthBox::Width:
-            layout.MH = inches / MapAspect;
-            break;
-        case LengthBox::Flats:
-            layout.MH = inches * MapSheetHexRows;
-            break;
-        }
+        double height = inches;
+        if (box == LengthBox::Width)
+            height = inches / MapAspect;
+        else if (box == LengthBox::Flats)
+            height = inches * MapSheetHexRows;
+        if (height > MaxPrintedMapHeight)
+            return false;
+        layout.MH = height;
         sizeFollowsHeight(layout);
         layout.customHeight = layout.MH;
     }
+    layoutFromMapSize(layout);
+    return true;
+}
+
+void layoutFromOverlap(PrintLayout& layout, double valueInUnits)
+{
+    const double inches =
+        layout.units == LengthUnit::Centimetres ? valueInUnits / CentimetresPerInch : valueInUnits;
+    layout.overlap = inches > 0 ? std::min(inches, MaxOverlap) : 0.0;
     layoutFromMapSize(layout);
 }
 
@@ -182,21 +237,53 @@ double lengthEntryValue(std::string_view text)
 
 bool sheetTooLarge(const PrintLayout& layout)
 {
-    return layout.SW > layout.PW || layout.SH > layout.PH;
+    return !layout.poster && (layout.SW > layout.PW || layout.SH > layout.PH);
+}
+
+long long mapPageCount(const PrintLayout& layout)
+{
+    if (!layout.printMapSheets)
+        return 0;
+    if (layout.poster)
+        return 1;
+    const long long sheets = layout.singleSheet ? 1 : (long long)std::max(layout.rows, 0) * std::max(layout.columns, 0);
+    const long long chosen = layout.pageChoice == 0 ? sheets : layout.pageChoice <= sheets ? 1 : 0;
+    return chosen + (layout.printsAssemblyGuide() ? 1 : 0);
+}
+
+std::string layoutSizeRefusal(const PrintLayout& layout)
+{
+    if (layout.poster && layout.MH > MaxPosterMapHeight)
+        return "a poster's map can be at most " + lengthWithUnit(MaxPosterMapHeight, layout.units) +
+               " high (a page of " + lengthWithUnit(MaxPosterMapHeight + 2 * PosterMargin, layout.units) +
+               "), not " + lengthWithUnit(layout.MH, layout.units);
+    if (!(layout.MH <= MaxPrintedMapHeight))
+        return "the printed map can be at most " + lengthWithUnit(MaxPrintedMapHeight, layout.units) +
+               " high, not " + lengthWithUnit(layout.MH, layout.units);
+    if (const long long pages = mapPageCount(layout); pages > MaxJobPages)
+        return "the map would print on " + std::to_string(pages) + " pages; one print job holds at most " +
+               std::to_string(MaxJobPages);
+    return {};
 }
 
 std::string layoutRefusal(const PrintLayout& layout)
 {
-    if (layout.PW <= 0 || layout.PH <= 0)
+    if (!layout.poster && (layout.PW <= 0 || layout.PH <= 0))
         return "the printer has no printable area";
-    if (layout.rows <= 0 || layout.columns <= 0)
+    if (std::string size = layoutSizeRefusal(layout); !size.empty())
+        return size;
+    if (layout.rows <= 0 || layout.columns <= 0) {
+        if (layout.sheetOverlap() >= std::min(layout.PW, layout.PH))
+            return "the overlap (" + lengthWithUnit(layout.sheetOverlap(), layout.units) +
+                   ") must be smaller than the printable area";
         return "the map needs at least one row and one column of sheets";
+    }
     if (layout.MH <= 0)
         return "the map height must be more than 0";
     if (sheetTooLarge(layout))
         return "a sheet's printed area (" + areaText(layout.SH, layout.SW, layout.units) +
                ") is larger than the printable area (" + areaText(layout.PH, layout.PW, layout.units) + ")";
-    const int pages = layout.singleSheet ? 1 : layout.sheets();
+    const int pages = layout.singleSheet || layout.poster ? 1 : layout.sheets();
     if (layout.pageChoice < 0 || layout.pageChoice > pages)
         return "page " + std::to_string(layout.pageChoice) + " does not exist: the map prints on " +
                std::to_string(pages) + (pages == 1 ? " sheet" : " sheets");
@@ -209,12 +296,14 @@ std::string lengthText(double inches, LengthUnit units)
                                             : formatted("%.2f", inches);
 }
 
+std::string lengthWithUnit(double inches, LengthUnit units)
+{
+    return lengthText(inches, units) + (units == LengthUnit::Centimetres ? " cm" : "\"");
+}
+
 std::string areaText(double heightInches, double widthInches, LengthUnit units)
 {
-    const auto length = [units](double inches) {
-        return units == LengthUnit::Centimetres ? lengthText(inches, units) + " cm" : lengthText(inches, units) + "\"";
-    };
-    return length(heightInches) + " x " + length(widthInches);
+    return lengthWithUnit(heightInches, units) + " x " + lengthWithUnit(widthInches, units);
 }
 
 std::string lengthBoxLabel(LengthBox box, LengthUnit units)
@@ -225,10 +314,12 @@ std::string lengthBoxLabel(LengthBox box, LengthUnit units)
 
 std::vector<std::string> printPageEntries(const PrintLayout& layout)
 {
-    if (layout.singleSheet)
+    if (layout.singleSheet || layout.poster)
         return {"1"};
     std::vector<std::string> entries{"All"};
-    for (int i = 1; i <= layout.sheets(); ++i)
+    // A list no one scrolls through; a layout this large is refused anyway.
+    const int listed = std::min(layout.sheets(), 20000);
+    for (int i = 1; i <= listed; ++i)
         entries.push_back(std::to_string(i));
     return entries;
 }
@@ -242,7 +333,7 @@ SheetPosition sheetPosition(int sheet, int columns)
 
 std::vector<int> selectedSheets(const PrintLayout& layout)
 {
-    const int sheets = layout.singleSheet ? 1 : layout.sheets();
+    const int sheets = layout.singleSheet || layout.poster ? 1 : layout.sheets();
     std::vector<int> selected;
     if (layout.pageChoice == 0) {
         for (int i = 1; i <= sheets; ++i)
@@ -262,8 +353,28 @@ PrintMethod printMethod(const PrintLayout& layout)
     return layout.singleSheet ? PrintMethod::HalfResolutionSingle : PrintMethod::HalfResolutionSheets;
 }
 
+MapFraction sheetMapFraction(const PrintLayout& layout, int sheet)
+{
+    const SheetPosition at = sheetPosition(sheet, layout.columns);
+    const double o = layout.sheetOverlap();
+    if (o <= 0 || layout.MW <= 0 || layout.MH <= 0) {
+        const double columns = std::max(layout.columns, 1), rows = std::max(layout.rows, 1);
+        return {(at.column - 1) / columns, (at.row - 1) / rows, 1 / columns, 1 / rows};
+    }
+    return {(at.column - 1) * (layout.SW - o) / layout.MW, (at.row - 1) * (layout.SH - o) / layout.MH,
+            layout.SW / layout.MW, layout.SH / layout.MH};
+}
+
 PixelWindow fullResolutionSheetWindow(const PrintLayout& layout, int sheet)
 {
+    if (layout.sheetOverlap() > 0) {
+        // Both edges rounded, so that neighbours repeat the same pixels.
+        const MapFraction f = sheetMapFraction(layout, sheet);
+        const int left = int(nearest(f.x * ImageWidth)), top = int(nearest(f.y * ImageHeight));
+        const int right = int(nearest((f.x + f.width) * ImageWidth));
+        const int bottom = int(nearest((f.y + f.height) * ImageHeight));
+        return {left, top, std::min(right, ImageWidth) - left, std::min(bottom, ImageHeight) - top};
+    }
     const SheetPosition at = sheetPosition(sheet, layout.columns);
     const double cellWidth = double(ImageWidth) / std::max(layout.columns, 1);
     const double cellHeight = double(ImageHeight) / std::max(layout.rows, 1);
@@ -287,6 +398,16 @@ PageRect centredSheetRect(const PrintLayout& layout)
 PageRect singleSheetRect(const PrintLayout& layout)
 {
     return {SheetMargin / 2, SheetMargin / 2, layout.PW - SheetMargin, layout.PH - SheetMargin};
+}
+
+PageSize posterPageSize(const PrintLayout& layout)
+{
+    return {layout.MW + 2 * PosterMargin, layout.MH + 2 * PosterMargin};
+}
+
+PageRect posterMapRect(const PrintLayout& layout)
+{
+    return {PosterMargin, PosterMargin, layout.MW, layout.MH};
 }
 
 }  // namespace tavelin

@@ -11,6 +11,9 @@
 #include "support/pdffacts.h"
 
 #include <QAction>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -66,6 +69,10 @@ private slots:
     void okStoresTheChoicesOrBeeps();
     void printerChoiceAndProperties();
     void singleSheetAndBothChoicesOff();
+    void sheetsThatTapeTogether();
+    void aPosterIsOneSheetOfTheMapsSize();
+    void runawaySizesAreRefused();
+    void activationWorksTheLayoutOutAgain();
 };
 
 void PrintDialogTest::loadsTheLayoutOfTheLetterLandscapeArea()
@@ -102,7 +109,7 @@ void PrintDialogTest::orientationSizeAndUnitsRecomputeTheLayout()
     ScriptedPrompts prompts;
     PrintDialog dialog(storedLayout(), letterPrinters(), QImage(), prompts);
     dialog.show();
-    QTest::mouseClick(child<QRadioButton>(dialog, "OrientOpt0"), Qt::LeftButton);
+    click(dialog, "OrientOpt0");
     QCOMPARE(text(dialog, "PrinterAreaLbl"), QString("10.50\" x 8.00\""));
     QCOMPARE(text(dialog, "ColBox"), QString("3"));
     QCOMPARE(dialog.infoText(), QString(" Choose Portrait or Landscape printer mode, to minimize sheets."));
@@ -159,12 +166,6 @@ void PrintDialogTest::numberBoxesFilterTheirKeys()
     rows->clear();
     QTest::keyClicks(rows, "1a.,2");
     QCOMPARE(rows->text(), QString("12"));
-    // Escape empties the box, then puts back what it held when it got the focus.
-    QTest::keyClick(rows, Qt::Key_Escape);
-    QCOMPARE(rows->text(), QString());
-    QTest::keyClick(rows, Qt::Key_Escape);
-    QCOMPARE(rows->text(), QString("3"));
-    QVERIFY(dialog.isVisible());
     // Enter moves on to the next control.
     QTest::keyClick(rows, Qt::Key_Return);
     QVERIFY(!rows->hasFocus());
@@ -179,6 +180,19 @@ void PrintDialogTest::numberBoxesFilterTheirKeys()
     QCOMPARE(height->text(), QString("24,5"));
     QTest::keyClick(height, Qt::Key_Tab);
     QCOMPARE(dialog.layout().MH, 24.5);
+
+    // Escape in a number box closes the dialog, as everywhere else in it; nothing is confirmed.
+    for (const char* box : {"RowBox", "HeightBox", "OverlapBox"}) {
+        PrintDialog escaped(storedLayout(), letterPrinters(), QImage(), prompts);
+        showActive(escaped);
+        QLineEdit* edit = child<QLineEdit>(escaped, box);
+        edit->setEnabled(true);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY2(!escaped.isVisible(), box);
+        QCOMPARE(escaped.result(), int(QDialog::Rejected));
+        QVERIFY(!escaped.layout().confirmed);
+    }
 }
 
 void PrintDialogTest::okStoresTheChoicesOrBeeps()
@@ -252,6 +266,149 @@ void PrintDialogTest::singleSheetAndBothChoicesOff()
     QCOMPARE(child<QComboBox>(dialog, "PrintPages")->itemText(0), QString("All"));
 }
 
+void PrintDialogTest::sheetsThatTapeTogether()
+{
+    ScriptedPrompts prompts;
+    PrintLayout stored = storedLayout();
+    stored.alignmentMarks = true;
+    PrintDialog dialog(stored, letterPrinters(), QImage(), prompts);
+    showActive(dialog);
+    QCOMPARE(child<QCheckBox>(dialog, "AlignMarksCheck")->text(), QString("Alignment Marks"));
+    QCOMPARE(child<QCheckBox>(dialog, "AssemblyGuideCheck")->text(), QString("Assembly Guide"));
+    QVERIFY(child<QCheckBox>(dialog, "AlignMarksCheck")->isChecked());
+    QVERIFY(!child<QCheckBox>(dialog, "AssemblyGuideCheck")->isChecked());
+    QCOMPARE(text(dialog, "OverlapBox"), QString("0.00"));
+
+    // Half an inch of overlap: 3 x 2 sheets of 7.67 x 9.20 inches.
+    typeInto(dialog, "OverlapBox", "0.5");
+    QCOMPARE(dialog.layout().overlap, 0.5);
+    QCOMPARE(text(dialog, "SheetSize"), QString("7.67\" x 9.20\""));
+    QCOMPARE(text(dialog, "SheetBox"), QString("6"));
+    // In centimetres the overlap shows in centimetres; more than an inch is cut to one.
+    click(dialog, "UnitsOpt1");
+    QCOMPARE(text(dialog, "OverlapBox"), QString("1.3"));
+    typeInto(dialog, "OverlapBox", "5");
+    QCOMPARE(dialog.layout().overlap, 1.0);
+    QCOMPARE(text(dialog, "OverlapBox"), QString("2.5"));
+    click(dialog, "UnitsOpt0");
+    typeInto(dialog, "OverlapBox", "0.5");
+
+    click(dialog, "AssemblyGuideCheck");
+    click(dialog, "AlignMarksCheck");
+    child<QComboBox>(dialog, "PrintPages")->setCurrentIndex(2);
+    click(dialog, "OkayButton");
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.layout().assemblyGuide);
+    QVERIFY(!dialog.layout().alignmentMarks);
+    QCOMPARE(dialog.layout().overlap, 0.5);
+    QCOMPARE(dialog.layout().pageChoice, 2);
+    // OK keeps them in the Printing section.
+    const std::vector<IniEntry> keys = printingSettingsEntries(dialog.layout());
+    const auto storedValue = [&keys](const char* key) {
+        for (const IniEntry& e : keys)
+            if (e.key == key)
+                return e.value;
+        return std::string("(none)");
+    };
+    QCOMPARE(storedValue("Overlap"), std::string("0.5"));
+    QCOMPARE(storedValue("AssemblyGuide"), std::string("1"));
+    QCOMPARE(storedValue("AlignMarks"), std::string("0"));
+    QCOMPARE(storedValue("Poster"), std::string("0"));
+}
+
+void PrintDialogTest::aPosterIsOneSheetOfTheMapsSize()
+{
+    ScriptedPrompts prompts;
+    PrintLayout stored = storedLayout();
+    stored.mapType = MapSizeType::FitToOneSheet;
+    PrintDialog dialog(stored, letterPrinters(), QImage(), prompts);
+    showActive(dialog);
+    QCheckBox* poster = child<QCheckBox>(dialog, "PosterCheck");
+    QCOMPARE(poster->text(), QString("One Page at True Size (Poster)"));
+    click(dialog, "PosterCheck");
+    // Fit to 1 Sheet does not apply: the standard size, on one page larger than the paper.
+    QVERIFY(child<QRadioButton>(dialog, "MapSizeOpt0")->isChecked());
+    QVERIFY(!child<QRadioButton>(dialog, "MapSizeOpt3")->isEnabled());
+    QCOMPARE(text(dialog, "SheetBox"), QString("1"));
+    QCOMPARE(text(dialog, "SheetSize"), QString("22.00\" x 17.91\""));
+    for (const char* sheetControl : {"RowBox", "ColBox", "OverlapBox", "AssemblyGuideCheck", "SingleSheet", "PrintPages"})
+        QVERIFY2(!child<QWidget>(dialog, sheetControl)->isEnabled(), sheetControl);
+    QCOMPARE(entries(child<QComboBox>(dialog, "PrintPages")), QStringList{"1"});
+    click(dialog, "MapSizeOpt1");
+    QCOMPARE(text(dialog, "SheetSize"), QString("68.00\" x 55.35\""));
+    click(dialog, "OkayButton");
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.layout().poster);
+    QCOMPARE(prompts.beeps, 0);
+
+    // Off again, the sheets come back.
+    PrintDialog again(dialog.layout(), letterPrinters(), QImage(), prompts);
+    showActive(again);
+    QVERIFY(child<QCheckBox>(again, "PosterCheck")->isChecked());
+    click(again, "PosterCheck");
+    QCOMPARE(text(again, "SheetBox"), QString("54"));
+    QVERIFY(child<QLineEdit>(again, "RowBox")->isEnabled());
+}
+
+void PrintDialogTest::runawaySizesAreRefused()
+{
+    ScriptedPrompts prompts;
+    PrintDialog dialog(storedLayout(), letterPrinters(), QImage(), prompts);
+    showActive(dialog);
+    click(dialog, "MapSizeOpt2");
+    // A height beyond the largest printed map is not taken.
+    typeInto(dialog, "HeightBox", "99999");
+    QCOMPARE(text(dialog, "HeightBox"), QString("34.00"));
+    QCOMPARE(prompts.messages.size(), std::size_t(1));
+    QCOMPARE(prompts.messages[0].text, std::string("The printed map can be at most 1000.00\" high."));
+    prompts.messages.clear();
+    // 1000 inches is taken, but its 9750 sheets are more than one job prints: OK says so in words.
+    typeInto(dialog, "HeightBox", "1000");
+    QCOMPARE(text(dialog, "SheetBox"), QString("9750"));
+    click(dialog, "OkayButton");
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(prompts.messages.size(), std::size_t(1));
+    QCOMPARE(prompts.messages[0].title, std::string("Print Too Large"));
+    QCOMPARE(prompts.messages[0].text,
+             std::string("The map cannot be printed: the map would print on 9750 pages; one print job holds at most "
+                         "2000."));
+    // One sheet of them prints.
+    child<QComboBox>(dialog, "PrintPages")->setCurrentIndex(5);
+    click(dialog, "OkayButton");
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.layout().pageChoice, 5);
+}
+
+void PrintDialogTest::activationWorksTheLayoutOutAgain()
+{
+    ScriptedPrompts prompts;
+    auto paper = std::make_shared<QPageSize>(QPageSize::Letter);
+    PrinterAccess printers = letterPrinters();
+    printers.pageLayout = [paper](const QString&, PrintOrientation orientation) {
+        return pdfPageLayout(*paper, orientation);
+    };
+    PrintDialog dialog(storedLayout(PrintOrientation::Portrait), printers, QImage(), prompts);
+    showActive(dialog);
+    QCOMPARE(text(dialog, "SheetBox"), QString("9"));
+    child<QComboBox>(dialog, "PrintPages")->setCurrentIndex(3);
+
+    // Another window is active a while; the paper changes meanwhile (tabloid: 10.5 x 16.5 inches).
+    QWidget other;
+    showActive(other);
+    *paper = QPageSize(QPageSize::Tabloid);
+    showActive(dialog);
+    QCOMPARE(text(dialog, "PrinterAreaLbl"), QString("16.50\" x 10.50\""));
+    QCOMPARE(text(dialog, "RowBox"), QString("2"));
+    QCOMPARE(text(dialog, "ColBox"), QString("2"));
+    QCOMPARE(child<QComboBox>(dialog, "PrintPages")->currentIndex(), 0);
+
+    // Activated again with nothing changed, the page chosen stays chosen.
+    child<QComboBox>(dialog, "PrintPages")->setCurrentIndex(3);
+    showActive(other);
+    showActive(dialog);
+    QCOMPARE(child<QComboBox>(dialog, "PrintPages")->currentIndex(), 3);
+}
+
 KORVANE_APP_TEST(PrintDialogTest);
 
 class PrintCommandTest : public QObject {
@@ -260,6 +417,8 @@ private slots:
     void ctrlPPrintsTheSheetsIntoAPdf();
     void theInformationSheetLeavesItsAreaUntilTheDialogIsUsed();
     void cancelPrintsNothing();
+    void cancelPutsBackThePaper();
+    void thePreviewShowsEveryPageThatPrints();
 };
 
 void PrintCommandTest::ctrlPPrintsTheSheetsIntoAPdf()
@@ -353,6 +512,85 @@ void PrintCommandTest::cancelPrintsNothing()
     QCOMPARE(designer->prompts.dialogTitles, std::vector<QString>{"Print"});
     QVERIFY(designer->prompts.saveDialogProposals.empty());
     QVERIFY(folder.readSettings().find("[Printing]") == std::string::npos);
+}
+
+void PrintCommandTest::cancelPutsBackThePaper()
+{
+    ProgramFolder folder;
+    folder.writeSettings(std::string(QuietSettings) + "[Printing]\nPrintOrient=2\nPrintInfo=0\n");
+    auto designer = startDesigner(folder);
+    QCOMPARE(designer->started, StartUpResult::Running);
+    ScriptedPrompts& prompts = designer->prompts;
+    QString areaAfterProperties, areaAfterCancel;
+    bool landscapeAfterCancel = false;
+    // Properties sets A4 and portrait; the dialog shows it, then Cancel.
+    prompts.dialogs.push_back([&](QDialog& dialog) {
+        prompts.dialogs.push_front([](QDialog& setup) {
+            QPrinter* printer = static_cast<QPageSetupDialog&>(setup).printer();
+            printer->setPageSize(QPageSize(QPageSize::A4));
+            printer->setPageOrientation(QPageLayout::Portrait);
+            return int(QDialog::Accepted);
+        });
+        click(dialog, "PrintSetup");
+        areaAfterProperties = text(dialog, "PrinterAreaLbl");
+        click(dialog, "CancelButton");
+        return dialog.result();
+    });
+    prompts.dialogs.push_back([&](QDialog& dialog) {
+        areaAfterCancel = text(dialog, "PrinterAreaLbl");
+        landscapeAfterCancel = child<QRadioButton>(dialog, "OrientOpt1")->isChecked();
+        click(dialog, "OkayButton");
+        return dialog.result();
+    });
+    prompts.saveNames.push_back(QString::fromStdString((folder.path() / "Maps" / "letter.pdf").string()));
+    (*designer)->printCommands().print();
+    QCOMPARE(areaAfterProperties, QString("7.77\" x 11.19\""));
+    (*designer)->printCommands().print();
+    QCOMPARE(prompts.dialogTitles.size(), std::size_t(3));
+    // The paper the dialog opened with: letter, landscape.
+    QCOMPARE(areaAfterCancel, QString("8.00\" x 10.50\""));
+    QVERIFY(landscapeAfterCancel);
+    const PdfFacts pdf = pdfFacts(folder.path() / "Maps" / "letter.pdf");
+    QVERIFY(pdf.read && !pdf.pages.empty());
+    QVERIFY(std::abs(pdf.pages[0].width() - 11) < 0.01);
+    QVERIFY(std::abs(pdf.pages[0].height() - 8.5) < 0.01);
+}
+
+void PrintCommandTest::thePreviewShowsEveryPageThatPrints()
+{
+    ProgramFolder folder;
+    folder.writeSettings(std::string(QuietSettings) +
+                         "[Printing]\nPrintOrient=2\nPrintInfo=1\nAssemblyGuide=1\nOverlap=0.5\n");
+    auto designer = startDesigner(folder);
+    QCOMPARE(designer->started, StartUpResult::Running);
+    ScriptedPrompts& prompts = designer->prompts;
+    int previewPages = -1;
+    QRectF previewFrame;
+    prompts.dialogs.push_back([&](QDialog& dialog) {
+        prompts.dialogs.push_front([&](QDialog& preview) {
+            auto* pages = preview.findChild<QPrintPreviewWidget*>();
+            if (!pages)
+                return int(QDialog::Rejected);
+            pages->updatePreview();
+            previewPages = pages->pageCount();
+            // One frame for every page: it holds the landscape sheets and the portrait pages whole.
+            previewFrame = static_cast<QPrintPreviewDialog&>(preview).printer()->pageLayout().fullRect(QPageLayout::Inch);
+            return int(QDialog::Rejected);
+        });
+        click(dialog, "PreviewButton");
+        click(dialog, "OkayButton");
+        return dialog.result();
+    });
+    prompts.saveNames.push_back(QString::fromStdString((folder.path() / "Maps" / "all.pdf").string()));
+    (*designer)->printCommands().print();
+    QCOMPARE(prompts.dialogTitles, (std::vector<QString>{"Print", "Print Preview"}));
+    // The assembly page, six sheets and the information sheet's page.
+    const PdfFacts pdf = pdfFacts(folder.path() / "Maps" / "all.pdf");
+    QVERIFY(pdf.read);
+    QCOMPARE(int(pdf.pages.size()), 8);
+    QCOMPARE(previewPages, int(pdf.pages.size()));
+    QVERIFY2(previewFrame.width() >= 11 && previewFrame.height() >= 11,
+             qPrintable(QString("%1 x %2").arg(previewFrame.width()).arg(previewFrame.height())));
 }
 
 KORVANE_APP_TEST(PrintCommandTest);

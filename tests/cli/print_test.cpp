@@ -79,6 +79,15 @@ TEST_F(PrintCliTest, PagesAndSheetsOfEachMethod)
          {11, 8.5},
          {3073, 1888},
          {11 * 0.8140397, 5.5}},
+        // Sheets sharing half an inch: 3 x 2 sheets of 7.67 x 9.20 inches.
+        {"overlap",
+         {"--landscape", "--high", "--no-info", "--overlap", "0.5"},
+         6,
+         {11, 8.5},
+         {1579, 1316},
+         {(standardWidth + 0.5) / 2, 23.0 / 3}},
+        // The map and half an inch around it on one page (whole points: 1361 x 1656).
+        {"poster", {"--poster", "--no-info"}, 1, {18.90, 23.0}, {1537, 1888}, {standardWidth, 22}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +172,16 @@ TEST_F(PrintCliTest, RefusesWhatCannotPrint)
         {{"print", map, "-o", outPath("a.pdf"), "--single-sheet", "--page", "2"}, 1, "page 2 does not exist"},
         {{"print", map, "-o", outPath("a.pdf"), "--page", "0"}, 1, "--page needs a sheet number"},
         {{"print", map, "-o", outPath("a.pdf"), "--no-map", "--no-info"}, 1, "nothing to print"},
+        {{"print", map, "-o", outPath("a.pdf"), "--overlap", "1.5"}, 1, "--overlap needs inches from 0 to 1"},
+        {{"print", map, "-o", outPath("a.pdf"), "--overlap", "half"}, 1, "--overlap needs inches from 0 to 1"},
+        {{"print", map, "-o", outPath("a.pdf"), "--poster", "--size", "fit"}, 1, "--size fit does not apply"},
+        {{"print", map, "-o", outPath("a.pdf"), "--rows", "2", "--poster"}, 1, "--rows does not apply"},
+        {{"print", map, "-o", outPath("a.pdf"), "--poster", "--page", "1"}, 1, "--page does not apply"},
+        {{"print", map, "-o", outPath("a.pdf"), "--poster", "--size", "250"}, 1, "a poster's map can be at most"},
+        // Runaway sizes: the height the Print dialog takes, and the pages of one job.
+        {{"print", map, "-o", outPath("a.pdf"), "--size", "99999"}, 1, "the map height in inches (at most 1000)"},
+        {{"print", map, "-o", outPath("a.pdf"), "--size", "1000"}, 1, "one print job holds at most 2000"},
+        {{"print", map, "-o", outPath("a.pdf"), "--cols", "150"}, 1, "the printed map can be at most 1000.00\""},
         {{"print", map, "-o", outPath("a.png")}, 1, "OUT must end in .pdf"},
         {{"print", map}, 1, "print needs MAP and -o OUT.pdf"},
         {{"print", map, "-o", outPath("a.pdf"), "--colour"}, 1, "unexpected --colour"},
@@ -176,6 +195,39 @@ TEST_F(PrintCliTest, RefusesWhatCannotPrint)
         EXPECT_NE(r.err.find(c.errText), std::string::npos) << r.err;
     }
     EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+TEST_F(PrintCliTest, MarksGuideAndPosterChoices)
+{
+    const std::string map = writeMapFile();
+    // New settings print the marks: each sheet names its place and the map.
+    ASSERT_EQ(cli({"print", map, "-o", outPath("marked.pdf"), "--landscape", "--no-info"}).status, 0);
+    const std::string third = test::pdfText(out / "marked.pdf", 3);
+    EXPECT_NE(third.find("Row 2, Column 1"), std::string::npos) << third;
+    EXPECT_NE(third.find("Sheet 3 of 6"), std::string::npos) << third;
+    EXPECT_NE(third.find("Ridge"), std::string::npos) << third;
+    ASSERT_EQ(cli({"print", map, "-o", outPath("plain.pdf"), "--landscape", "--no-info", "--no-marks"}).status, 0);
+    EXPECT_EQ(test::pdfText(out / "plain.pdf", 3).find("Row"), std::string::npos);
+
+    // The assembly page comes first; a settings file can ask for it and turn the marks off.
+    ASSERT_EQ(cli({"print", map, "-o", outPath("guide.pdf"), "--landscape", "--no-info", "--guide"}).status, 0);
+    EXPECT_EQ(test::pdfFacts(out / "guide.pdf").pages.size(), 7u);
+    EXPECT_NE(test::pdfText(out / "guide.pdf", 1).find("Assembly Guide: Ridge"), std::string::npos);
+    home.write("tavelin.ini", "[Printing]\nPrintOrient=2\nPrintInfo=0\nAlignMarks=0\nAssemblyGuide=1\nOverlap=0.5\n");
+    ASSERT_EQ(cli({"print", map, "-o", outPath("stored.pdf")}).status, 0);
+    const test::PdfFacts stored = test::pdfFacts(out / "stored.pdf");
+    ASSERT_EQ(stored.pages.size(), 7u);
+    EXPECT_NE(test::pdfText(out / "stored.pdf", 1).find("Overlap: 0.50\""), std::string::npos);
+    EXPECT_EQ(test::pdfText(out / "stored.pdf", 4).find("Row"), std::string::npos);
+    EXPECT_NEAR(stored.images[1].yPpi, stored.images[1].height / (23.0 / 3), 1.0);
+
+    // A poster at four-inch hexes: 55.35 x 68 inches of map on a page an inch larger; the stored
+    // overlap and assembly page do not apply to it.
+    ASSERT_EQ(cli({"print", map, "-o", outPath("poster.pdf"), "--poster", "--size", "4in"}).status, 0);
+    const test::PdfFacts poster = test::pdfFacts(out / "poster.pdf");
+    ASSERT_EQ(poster.pages.size(), 1u);
+    EXPECT_NEAR(poster.pages[0].width(), 56.35, 0.02);
+    EXPECT_NEAR(poster.pages[0].height(), 69.0, 0.01);
 }
 
 }  // namespace

@@ -349,7 +349,7 @@ TEST_F(SettingsTest, WithoutAFileEveryKeyHasItsDefault)
     EXPECT_EQ(s.WhiteLOSSize, 9);
     EXPECT_EQ(s.BaseElevNum, 0);
     EXPECT_EQ(s.StartupPalette, "Basic");
-    EXPECT_EQ(s.Printing, (PrintingSettings{"Office Laser", 0, 34.0f, 0, 1, 0, 44, 1, 0, 0}));
+    EXPECT_EQ(s.Printing, (PrintingSettings{"Office Laser", 0, 34.0f, 0, 1, 0, 44, 1, 0, 0, 0.0f, 1, 0, 0}));
     EXPECT_EQ(s.ImageSave, (ImageSaveSettings{0, 0, 25, 1537, 1888, "/opt/korvane/", 0}));
     for (const Integer v : s.RandomValues)
         EXPECT_EQ(v, -1);
@@ -388,7 +388,7 @@ TEST_F(SettingsTest, EveryKeyIsReadUnderItsStoredName)
               "4MapFontType=24\n4MapFontColor=104\nLevelOrder=2\nStartupPalette=Advanced\nShowBldgText=1\n"
               "ShowElevText=1\nShowWaterText=1\nBaseElevNum=3\n"
               "[Printing]\nCurrentPrinter=Plotter\nMapType=2\nCustomHeight=27.5\nUnits=1\nPrintOrient=2\n"
-              "PrintRes=1\nPrintMap=40\nPrintInfo=0\nPrintRows=2\nPrintCols=3\n"
+              "PrintRes=1\nPrintMap=40\nPrintInfo=0\nPrintRows=2\nPrintCols=3\nOverlap=0.25\nAlignMarks=0\nAssemblyGuide=1\nPoster=1\n"
               "[ImageSave]\nImageType=1\nImageSize=2\nJPGQuality=80\nJPG_Width=800\nJPG_Height=600\n"
               "ImagePath=/pictures/\nMultiImageType=1\n"
               "[RandomMap]\n0Value=20\n1Value=21\n2Value=22\n3Value=23\n4Value=24\n5Value=25\n6Value=26\n"
@@ -419,7 +419,7 @@ TEST_F(SettingsTest, EveryKeyIsReadUnderItsStoredName)
     EXPECT_EQ(s.WhiteLOSSize, 4);
     EXPECT_EQ(s.StartupPalette, "Advanced");
     EXPECT_EQ(s.BaseElevNum, 3);
-    EXPECT_EQ(s.Printing, (PrintingSettings{"Plotter", 2, 27.5f, 1, 2, 1, 40, 0, 2, 3}));
+    EXPECT_EQ(s.Printing, (PrintingSettings{"Plotter", 2, 27.5f, 1, 2, 1, 40, 0, 2, 3, 0.25f, 0, 1, 1}));
     EXPECT_EQ(s.ImageSave, (ImageSaveSettings{1, 2, 80, 800, 600, "/pictures/", 1}));
     for (int i = 0; i < RandomValueCount; ++i)
         EXPECT_EQ(s.RandomValues[std::size_t(i)], 20 + i) << i;

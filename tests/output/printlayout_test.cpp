@@ -4,6 +4,7 @@
 #include "output/printlayout.h"
 
 #include "model/inifile.h"
+#include "model/settings.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +370,232 @@ TEST(PrintLayoutTest, StoredSizesAreBoundedBeforeUse)
         EXPECT_GT(layout.sheets(), 0);
         EXPECT_LE(layout.sheets(), 126 * 102);
     }
+}
+
+// Neighbouring sheets that repeat a strip of the map: n sheets of width w cover n * w - (n - 1) * o.
+TEST(PrintLayoutTest, OverlapLayout)
+{
+    struct Case {
+        const char* name;
+        MapSizeType type;
+        double PW, PH, overlap, customHeight;
+        int rows, columns;
+        const char* sheetArea;
+    };
+    const Case cases[] = {
+        {"letter landscape, 0.5", MapSizeType::Standard, 10.5, 8.0, 0.5, 34, 3, 2, "7.67\" x 9.20\""},
+        {"letter landscape, none", MapSizeType::Standard, 10.5, 8.0, 0.0, 34, 3, 2, "7.33\" x 8.95\""},
+        {"letter portrait, 0.5", MapSizeType::Standard, 8.0, 10.5, 0.5, 34, 3, 3, "7.67\" x 6.30\""},
+        {"four-inch hexes, 1", MapSizeType::FourInchHexes, 10.5, 8.0, 1.0, 34, 10, 6, "7.70\" x 10.06\""},
+        // A map one page high needs no second row, whatever the overlap.
+        {"one page high", MapSizeType::Custom, 10.5, 8.0, 1.0, 8.0, 1, 1, "8.00\" x 6.51\""},
+        // 8.5 inches: two rows of 4.75 inches sharing 1 inch.
+        {"just over one page", MapSizeType::Custom, 10.5, 8.0, 1.0, 8.5, 2, 1, "4.75\" x 6.92\""},
+        {"fit to one sheet ignores it", MapSizeType::FitToOneSheet, 10.5, 8.0, 0.5, 34, 1, 1, "8.00\" x 6.51\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintLayout layout;
+        layout.PW = c.PW;
+        layout.PH = c.PH;
+        layout.mapType = c.type;
+        layout.customHeight = c.customHeight;
+        layout.overlap = c.overlap;
+        applyMapSize(layout);
+        layoutFromMapSize(layout);
+        EXPECT_EQ(layout.rows, c.rows);
+        EXPECT_EQ(layout.columns, c.columns);
+        EXPECT_EQ(areaText(layout.SH, layout.SW, LengthUnit::Inches), c.sheetArea);
+        const double o = c.rows > 1 || c.columns > 1 ? c.overlap : 0.0;
+        EXPECT_NEAR(layout.rows * layout.SH - (layout.rows - 1) * o, layout.MH, 1e-9);
+        EXPECT_NEAR(layout.columns * layout.SW - (layout.columns - 1) * o, layout.MW, 1e-9);
+        EXPECT_EQ(layoutRefusal(layout), "");
+        // One sheet fewer would not reach.
+        if (layout.rows > 1) {
+            EXPECT_GT(layout.MH, (layout.rows - 1) * layout.PH - (layout.rows - 2) * o);
+        }
+    }
+
+    // A typed count with an overlap: 2 rows of 7.9 inches less the 0.5 they share.
+    PrintLayout typed = landscapeLetter();
+    typed.overlap = 0.5;
+    ASSERT_TRUE(layoutFromTypedCount(typed, SheetCount::Rows, 2));
+    EXPECT_NEAR(typed.MH, 15.3, 1e-9);
+    EXPECT_EQ(typed.columns, 2);
+    EXPECT_NEAR(typed.SH, 7.9, 1e-9);
+    EXPECT_FALSE(sheetTooLarge(typed));
+
+    // An overlap typed in centimetres is kept within 0 .. 1 inch.
+    PrintLayout typedOverlap = landscapeLetter();
+    typedOverlap.units = LengthUnit::Centimetres;
+    layoutFromOverlap(typedOverlap, 1.27);
+    EXPECT_NEAR(typedOverlap.overlap, 0.5, 1e-9);
+    EXPECT_EQ(areaText(typedOverlap.SH, typedOverlap.SW, LengthUnit::Inches), "7.67\" x 9.20\"");
+    layoutFromOverlap(typedOverlap, 9);
+    EXPECT_DOUBLE_EQ(typedOverlap.overlap, 1.0);
+    layoutFromOverlap(typedOverlap, -1);
+    EXPECT_DOUBLE_EQ(typedOverlap.overlap, 0.0);
+    layoutFromOverlap(typedOverlap, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ(typedOverlap.overlap, 0.0);
+}
+
+TEST(PrintLayoutTest, OverlappingSheetWindowsShareTheStripAndReachTheEdges)
+{
+    PrintLayout layout = landscapeLetter();
+    layout.overlap = 0.5;
+    layoutFromMapSize(layout);
+    // 0.5 inch of a 22-inch map is 85.8 pixels of 3775 down and of 3073 across (17.91 inches).
+    for (int sheet = 1; sheet <= layout.sheets(); ++sheet) {
+        SCOPED_TRACE(sheet);
+        const PixelWindow w = fullResolutionSheetWindow(layout, sheet);
+        const SheetPosition at = sheetPosition(sheet, layout.columns);
+        if (at.column == 1) {
+            EXPECT_EQ(w.x, 0);
+        }
+        if (at.column == layout.columns) {
+            EXPECT_EQ(w.x + w.width, 3073);
+        }
+        if (at.row == 1) {
+            EXPECT_EQ(w.y, 0);
+        }
+        if (at.row == layout.rows) {
+            EXPECT_EQ(w.y + w.height, 3775);
+        }
+        if (at.column > 1) {
+            const PixelWindow left = fullResolutionSheetWindow(layout, sheet - 1);
+            EXPECT_NEAR(left.x + left.width - w.x, 85.8, 1);
+        }
+        if (at.row > 1) {
+            const PixelWindow above = fullResolutionSheetWindow(layout, sheet - layout.columns);
+            EXPECT_NEAR(above.y + above.height - w.y, 85.8, 1);
+        }
+        EXPECT_NEAR(w.width, 3073 * layout.SW / layout.MW, 1);
+        EXPECT_NEAR(w.height, 3775 * layout.SH / layout.MH, 1);
+    }
+    // Without overlap the windows are today's cells.
+    layout.overlap = 0;
+    layoutFromMapSize(layout);
+    EXPECT_EQ(fullResolutionSheetWindow(layout, 4), (PixelWindow{1536, 1258, 1536, 1258}));
+}
+
+TEST(PrintLayoutTest, APosterIsOnePageTheSizeOfTheMap)
+{
+    PrintLayout layout = landscapeLetter();
+    layout.poster = true;
+    layout.overlap = 0.5;
+    layoutFromMapSize(layout);
+    EXPECT_EQ(layout.rows, 1);
+    EXPECT_EQ(layout.columns, 1);
+    EXPECT_DOUBLE_EQ(layout.SW, layout.MW);
+    EXPECT_DOUBLE_EQ(layout.SH, 22.0);
+    EXPECT_FALSE(sheetTooLarge(layout));
+    EXPECT_EQ(layoutRefusal(layout), "");
+    EXPECT_EQ(mapPageCount(layout), 1);
+    const PageSize page = posterPageSize(layout);
+    EXPECT_NEAR(page.width, 18.91, 0.005);
+    EXPECT_DOUBLE_EQ(page.height, 23.0);
+    EXPECT_DOUBLE_EQ(posterMapRect(layout).left, 0.5);
+    EXPECT_EQ(printPageEntries(layout), (std::vector<std::string>{"1"}));
+
+    // Fit to one sheet does not apply: the poster is the standard size.
+    layout.mapType = MapSizeType::FitToOneSheet;
+    applyMapSize(layout);
+    layoutFromMapSize(layout);
+    EXPECT_DOUBLE_EQ(layout.MH, 22.0);
+    // Without a printer the poster still has its page.
+    layout.PW = layout.PH = 0;
+    EXPECT_EQ(layoutRefusal(layout), "");
+}
+
+// Runaway sizes are refused in words before anything renders: the map's height, and the pages of
+// one job.
+TEST(PrintLayoutTest, SizeBounds)
+{
+    struct Case {
+        const char* name;
+        double height;
+        bool poster;
+        int pageChoice;
+        const char* refusal;  // the start of it; empty: accepted
+    };
+    const Case cases[] = {
+        {"1000 inches, one sheet of them", 1000, false, 5, ""},
+        {"1000 inches, every sheet", 1000, false, 0, "the map would print on 9750 pages; one print job holds at most 2000"},
+        {"just over the largest map", 1000.5, false, 1, "the printed map can be at most 1000.00\" high, not 1000.50\""},
+        {"a poster of 199 inches", 199, true, 0, ""},
+        {"a poster of 200 inches", 200, true, 0, "a poster's map can be at most 199.00\" high"},
+        {"200 inches on sheets", 200, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintLayout layout = landscapeLetter(MapSizeType::Custom);
+        layout.customHeight = c.height;
+        layout.poster = c.poster;
+        layout.pageChoice = c.pageChoice;
+        applyMapSize(layout);
+        layoutFromMapSize(layout);
+        EXPECT_EQ(layoutRefusal(layout).rfind(c.refusal, 0), 0u) << layoutRefusal(layout);
+        EXPECT_EQ(layoutSizeRefusal(layout).empty(), std::string(c.refusal).empty());
+    }
+
+    // The assembly page counts as a page of the job.
+    PrintLayout guide = landscapeLetter();
+    guide.assemblyGuide = true;
+    EXPECT_EQ(mapPageCount(guide), 7);
+    guide.singleSheet = true;
+    EXPECT_EQ(mapPageCount(guide), 1);
+
+    // A typed height beyond the largest map is not taken; the height in force stays.
+    PrintLayout typed = landscapeLetter(MapSizeType::Custom);
+    EXPECT_FALSE(layoutFromLength(typed, LengthBox::Height, 1001));
+    EXPECT_FALSE(layoutFromLength(typed, LengthBox::Flats, 100));
+    EXPECT_DOUBLE_EQ(typed.MH, 34);
+    EXPECT_TRUE(layoutFromLength(typed, LengthBox::Height, 1000));
+    EXPECT_DOUBLE_EQ(typed.MH, 1000);
+
+    // An overlap as large as the page leaves no sheet to move on to.
+    PrintLayout tiny = landscapeLetter(MapSizeType::Custom);
+    tiny.PH = 1.0;
+    tiny.overlap = 1.0;
+    layoutFromMapSize(tiny);
+    EXPECT_EQ(tiny.rows, 0);
+    EXPECT_EQ(layoutRefusal(tiny), "the overlap (1.00\") must be smaller than the printable area");
+}
+
+TEST(PrintLayoutTest, TheTapingChoicesAreKeptInThePrintingSection)
+{
+    // New settings: marks on, the rest off.
+    const AppSettings fresh = readAppSettings(IniText(), ScreenInfo{}, "/program", "");
+    const PrintLayout defaults = printLayoutFromSettings(fresh.Printing);
+    EXPECT_DOUBLE_EQ(defaults.overlap, 0.0);
+    EXPECT_TRUE(defaults.alignmentMarks);
+    EXPECT_FALSE(defaults.assemblyGuide);
+    EXPECT_FALSE(defaults.poster);
+
+    const AppSettings stored = readAppSettings(
+        IniText("[Printing]\nOverlap=0.75\nAlignMarks=0\nAssemblyGuide=1\nPoster=1\n"), ScreenInfo{}, "/program", "");
+    PrintLayout layout = printLayoutFromSettings(stored.Printing);
+    EXPECT_DOUBLE_EQ(layout.overlap, 0.75);
+    EXPECT_FALSE(layout.alignmentMarks);
+    EXPECT_TRUE(layout.assemblyGuide);
+    EXPECT_TRUE(layout.poster);
+    // An overlap beyond an inch is cut to one; a negative one is none.
+    for (const auto& [text, overlap] : {std::pair{"9", 1.0}, std::pair{"-2", 0.0}}) {
+        const AppSettings odd = readAppSettings(IniText(std::string("[Printing]\nOverlap=") + text + "\n"),
+                                                ScreenInfo{}, "/program", "");
+        EXPECT_DOUBLE_EQ(printLayoutFromSettings(odd.Printing).overlap, overlap) << text;
+    }
+
+    test::TempFolder folder;
+    const IniFile ini(folder.path() / "tavelin.ini");
+    layout.overlap = 0.5;
+    layout.poster = false;
+    ASSERT_EQ(writePrintingSettings(ini, layout), "");
+    const IniText text = ini.load();
+    EXPECT_EQ(text.readText("Printing", "Overlap", ""), "0.5");
+    EXPECT_EQ(text.readInt("Printing", "AlignMarks", -9), 0);
+    EXPECT_EQ(text.readInt("Printing", "AssemblyGuide", -9), 1);
+    EXPECT_EQ(text.readInt("Printing", "Poster", -9), 0);
 }
 
 }  // namespace

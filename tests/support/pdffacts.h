@@ -87,6 +87,14 @@ inline QImage pdfPagePicture(const std::filesystem::path& file, int page, int dp
     return QImage(QString::fromStdString(prefix.string() + ".png"));
 }
 
+// The text of a page as pdftotext reads it (empty when it cannot be read).
+inline std::string pdfText(const std::filesystem::path& file, int page)
+{
+    const std::string number = std::to_string(page);
+    const ProcessResult text = runProgram("pdftotext", {"-f", number, "-l", number, file.string(), "-"});
+    return text.status == 0 ? text.out : std::string();
+}
+
 // The image of a page as it is stored in the PDF (decoded), the first one on that page.
 inline QImage pdfPageImage(const std::filesystem::path& file, int page)
 {

@@ -15,6 +15,7 @@
 #include <QPrinterInfo>
 
 #include <filesystem>
+#include <vector>
 
 namespace tavelin {
 
@@ -32,6 +33,32 @@ public:
 QPageLayout::Orientation qtOrientation(PrintOrientation orientation)
 {
     return orientation == PrintOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// A page that holds every page of the job whole, for a preview that shows all pages in one frame:
+// the job's page when its pages share one, else the smallest page around all of them.
+QPageLayout previewFrame(const PrintLayout& layout, const QPageLayout& paper)
+{
+    const auto paperIn = [&paper](QPageLayout::Orientation orientation) {
+        QPageLayout page = paper;
+        page.setOrientation(orientation);
+        return page;
+    };
+    std::vector<QPageLayout> pages;
+    if (layout.printMapSheets)
+        pages.push_back(layout.poster ? posterPageLayout(layout) : paperIn(qtOrientation(layout.orientation)));
+    if (layout.printsAssemblyGuide() || layout.printInfoSheet || !layout.printMapSheets)
+        pages.push_back(paperIn(QPageLayout::Portrait));
+    QSizeF bounds;
+    for (const QPageLayout& page : pages)
+        bounds = bounds.expandedTo(page.fullRect(QPageLayout::Inch).size());
+    if (pages.size() == 1 || bounds == pages.front().fullRect(QPageLayout::Inch).size())
+        return pages.front();
+    // Each page is drawn at the frame's margin: the frame grows by it.
+    const QMarginsF margins = paper.margins(QPageLayout::Inch);
+    return QPageLayout(QPageSize(bounds + QSizeF(margins.left(), margins.top()), QPageSize::Inch, "Preview",
+                                 QPageSize::ExactMatch),
+                       QPageLayout::Portrait, margins, QPageLayout::Inch);
 }
 
 }  // namespace
@@ -104,20 +131,23 @@ PrinterAccess PrintCommands::printerAccess()
     };
     access.preview = [this](const PrintLayout& layout) {
         QPrinter& printer = printerNamed(QString::fromStdString(layout.currentPrinter));
-        // The preview lays its pages out before it paints them.
-        printer.setPageOrientation(layout.printMapSheets ? qtOrientation(layout.orientation) : QPageLayout::Portrait);
+        const QPageLayout paper = printer.pageLayout();
         QPrintPreviewDialog preview(&printer, m_shell.dialogParent());
         preview.setWindowTitle("Print Preview");
-        // The preview shows every page in one orientation: the map sheets, or the portrait
-        // information sheet when no map sheets are chosen.
-        PrintLayout shown = layout;
-        if (shown.printMapSheets)
-            shown.printInfoSheet = false;
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, shown](QPrinter* device) {
-            LargeRenderer renderer(m_shell.state().map, m_shell.state().palette, m_shell.state().graphics);
-            printMap(*device, renderer, jobFor(shown));
-        });
+        // The preview shows the job page for page as it prints: the assembly page, the sheets or
+        // the poster, and the information sheet, each page in its own size and orientation.
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [this, layout, paper](QPrinter* device) {
+                             device->setPageLayout(paper);
+                             LargeRenderer renderer(m_shell.state().map, m_shell.state().palette,
+                                                    m_shell.state().graphics);
+                             printMap(*device, renderer, jobFor(layout));
+                             // The preview frames every page alike, in the layout the job ends with:
+                             // one that holds each of its pages whole.
+                             device->setPageLayout(previewFrame(layout, paper));
+                         });
         m_shell.prompts().exec(preview);
+        printer.setPageLayout(paper);
     };
     return access;
 }
@@ -131,6 +161,7 @@ PrintJob PrintCommands::jobFor(const PrintLayout& layout)
     job.render.BaseElevNum = state.BaseElevNum;
     job.render.creditLine = printedCreditLine(state.help.webSite);
     job.infoSheet = mapInformationSheet(state.map, state.palette, state.graphics, state.CurrentMapPath);
+    job.mapTitle = trimmed(state.map.Properties.MapTitle);
     return job;
 }
 
@@ -143,10 +174,21 @@ void PrintCommands::print()
     m_layout->currentPrinter = currentPrinterOf(state.settings.Printing.CurrentPrinter).toStdString();
     m_layout->confirmed = false;
 
+    // Cancel puts back the paper and orientation the dialog opened with, whatever its Properties
+    // and orientation options set meanwhile.
+    const QPageSize pdfPaper = m_pdfPaper;
+    const std::optional<QPageLayout> printerPage =
+        m_printer ? std::optional<QPageLayout>(m_printer->pageLayout()) : std::nullopt;
     PrintDialog dialog(*m_layout, printerAccess(), m_shell.mapPicture(), m_shell.prompts(), m_shell.dialogParent());
     const int result = m_shell.prompts().exec(dialog);
-    if (result != QDialog::Accepted || !dialog.layout().confirmed)
+    if (result != QDialog::Accepted || !dialog.layout().confirmed) {
+        m_pdfPaper = pdfPaper;
+        if (printerPage)
+            m_printer->setPageLayout(*printerPage);
+        else
+            m_printer.reset();
         return;
+    }
     m_layout = dialog.layout();
     if (const std::string error = writePrintingSettings(state.ini(), *m_layout); !error.empty())
         m_shell.prompts().showMessage(MessageIcon::Warning, "Settings Not Saved",

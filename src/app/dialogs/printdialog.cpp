@@ -26,8 +26,6 @@ namespace tavelin {
 
 namespace {
 
-const char* const EscapeEmptiedProperty = "escapeEmptied";
-
 QString qs(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -57,6 +55,9 @@ PrintDialog::PrintDialog(const PrintLayout& layout, PrinterAccess printers, cons
     m_resolution[m_layout.highResolution ? 1 : 0]->setChecked(true);
     m_units[int(m_layout.units)]->setChecked(true);
     m_preview->setMapPicture(mapPicture);
+    m_poster->setChecked(m_layout.poster);
+    m_marks->setChecked(m_layout.alignmentMarks);
+    m_guide->setChecked(m_layout.assemblyGuide);
     readPrintableArea();
     m_mapSize[int(m_layout.mapType)]->setChecked(true);
     m_singleSheet->setChecked(m_layout.singleSheet);
@@ -114,9 +115,13 @@ void PrintDialog::buildControls()
     hinted(m_printWhat[1], "PrintWhatCheck1", " Print Map Information Sheet.");
     m_printPages = new QComboBox(what);
     hinted(m_printPages, "PrintPages", " Choose pages of map to print.");
+    m_poster = new QCheckBox("One Page at True Size (Poster)", what);
+    hinted(m_poster, "PosterCheck",
+           " Print the whole map on one page of its own size with crop marks, for a print shop.");
     auto* whatLayout = new QGridLayout(what);
     whatLayout->addWidget(m_printWhat[0], 0, 0);
     whatLayout->addWidget(m_printWhat[1], 1, 0);
+    whatLayout->addWidget(m_poster, 2, 0, 1, 2);
     whatLayout->addWidget(new QLabel("Print Pages:", what), 0, 1);
     whatLayout->addWidget(m_printPages, 1, 1);
 
@@ -184,6 +189,18 @@ void PrintDialog::buildControls()
     sheetsLayout->addWidget(m_sheets, 0, 5);
     sheetsLayout->addWidget(new QLabel("Sheet Printed Area (h x w):", sheets), 1, 0, 1, 3);
     sheetsLayout->addWidget(m_sheetSize, 1, 3, 1, 3);
+    m_overlap = numberBox("OverlapBox",
+                          " Enter the strip of map that neighbouring sheets repeat (up to 1 inch), in selected units.");
+    m_overlapLabel = new QLabel(sheets);
+    m_marks = new QCheckBox("Alignment Marks", sheets);
+    hinted(m_marks, "AlignMarksCheck",
+           " Print corner marks, overlap ticks and each sheet's row and column in its margin.");
+    m_guide = new QCheckBox("Assembly Guide", sheets);
+    hinted(m_guide, "AssemblyGuideCheck", " Print a page before the sheets that shows where each sheet goes.");
+    sheetsLayout->addWidget(m_overlapLabel, 2, 0, 1, 2);
+    sheetsLayout->addWidget(m_overlap, 2, 2);
+    sheetsLayout->addWidget(m_marks, 2, 3, 1, 2);
+    sheetsLayout->addWidget(m_guide, 2, 5);
 
     m_preview = new SheetPreview(this);
     auto* previewButton = new QPushButton("Pre&view", this);
@@ -240,13 +257,18 @@ void PrintDialog::buildControls()
                 m_layout.highResolution = i == 1;
         });
     }
+    connect(m_poster, &QCheckBox::clicked, this, &PrintDialog::posterClicked);
+    connect(m_marks, &QCheckBox::clicked, this, [this](bool on) {
+        if (!m_loading)
+            m_layout.alignmentMarks = on;
+    });
+    connect(m_guide, &QCheckBox::clicked, this, [this](bool on) {
+        if (!m_loading)
+            m_layout.assemblyGuide = on;
+    });
     connect(previewButton, &QPushButton::clicked, this, [this] {
-        PrintLayout shown = m_layout;
-        shown.printMapSheets = m_printWhat[0]->isChecked();
-        shown.printInfoSheet = m_printWhat[1]->isChecked();
-        shown.pageChoice = m_layout.singleSheet ? 0 : std::max(m_printPages->currentIndex(), 0);
         if (m_printers.preview)
-            m_printers.preview(shown);
+            m_printers.preview(chosenLayout());
     });
     connect(buttons.ok, &QPushButton::clicked, this, &PrintDialog::okClicked);
     connect(this, &QDialog::rejected, this, [this] { m_layout.confirmed = false; });
@@ -266,6 +288,18 @@ QString PrintDialog::area(double height, double width) const
     return qs(areaText(height, width, m_layout.units));
 }
 
+PrintLayout PrintDialog::chosenLayout() const
+{
+    PrintLayout chosen = m_layout;
+    chosen.printMapSheets = m_printWhat[0]->isChecked();
+    chosen.printInfoSheet = m_printWhat[1]->isChecked();
+    chosen.pageChoice = m_layout.singleSheet || m_layout.poster ? 0 : std::max(m_printPages->currentIndex(), 0);
+    chosen.alignmentMarks = m_marks->isChecked();
+    chosen.assemblyGuide = m_guide->isChecked();
+    chosen.poster = m_poster->isChecked();
+    return chosen;
+}
+
 void PrintDialog::showLengths()
 {
     m_height->setText(qs(lengthText(m_layout.MH, m_layout.units)));
@@ -277,6 +311,13 @@ void PrintDialog::showLengths()
     const bool custom = m_layout.mapType == MapSizeType::Custom;
     for (QLineEdit* box : {m_height, m_width, m_flats})
         box->setEnabled(custom);
+    m_overlap->setText(qs(lengthText(m_layout.overlap, m_layout.units)));
+    m_overlapLabel->setText(m_layout.units == LengthUnit::Centimetres ? "Overlap, cm:" : "Overlap, in.:");
+    // A poster is one page of the map's own size: the sheet choices do not apply to it.
+    const bool sheets = !m_layout.poster;
+    for (QWidget* control : std::initializer_list<QWidget*>{m_rows, m_columns, m_overlap, m_guide, m_singleSheet,
+                                                            m_printPages, m_mapSize[int(MapSizeType::FitToOneSheet)]})
+        control->setEnabled(sheets);
 }
 
 // The boxes, the sheet area and the preview grid from the layout.
@@ -297,15 +338,63 @@ void PrintDialog::showLayout()
     }
     m_sheetSize->setPalette(colours);
 
-    m_printPages->clear();
+    // The page chosen stays chosen while the list is the same (the layout worked out again on
+    // activation); a new list starts at "All".
+    QStringList pages;
     for (const std::string& entry : printPageEntries(m_layout))
-        m_printPages->addItem(qs(entry));
-    m_printPages->setCurrentIndex(0);
-    if (m_layout.singleSheet && m_layout.MW > 0 && m_layout.MH > 0)
+        pages << qs(entry);
+    QStringList shown;
+    for (int i = 0; i < m_printPages->count(); ++i)
+        shown << m_printPages->itemText(i);
+    if (pages != shown) {
+        m_printPages->clear();
+        m_printPages->addItems(pages);
+        m_printPages->setCurrentIndex(0);
+    }
+    if (m_layout.singleSheet && !m_layout.poster && m_layout.MW > 0 && m_layout.MH > 0) {
         m_preview->showSingleSheet((m_layout.PW - SheetMargin) / m_layout.MW,
                                    (m_layout.PH - SheetMargin) / m_layout.MH);
-    else
-        m_preview->showSheets(m_layout.rows, m_layout.columns);
+    } else {
+        const double o = m_layout.sheetOverlap();
+        m_preview->showSheets(m_layout.rows, m_layout.columns, m_layout.MW > 0 ? o / m_layout.MW : 0.0,
+                              m_layout.MH > 0 ? o / m_layout.MH : 0.0);
+    }
+}
+
+void PrintDialog::posterClicked(bool on)
+{
+    if (m_loading)
+        return;
+    m_layout.poster = on;
+    // "Fit to 1 Sheet" does not apply to a poster, which prints the map at its true size.
+    if (on && m_layout.mapType == MapSizeType::FitToOneSheet) {
+        m_layout.mapType = MapSizeType::Standard;
+        m_loading = true;
+        m_mapSize[int(MapSizeType::Standard)]->setChecked(true);
+        m_loading = false;
+    }
+    applyMapSize(m_layout);
+    layoutFromMapSize(m_layout);
+    showLayout();
+}
+
+void PrintDialog::overlapEntered(QLineEdit* box)
+{
+    if (box->text() != DialogHints::focusText(box))
+        layoutFromOverlap(m_layout, lengthEntryValue(box->text().toStdString()));
+    showLayout();
+}
+
+bool PrintDialog::event(QEvent* event)
+{
+    // Each activation works the layout out again from the map size: after the printer's
+    // properties, or after another program, the printable area may have changed.
+    if (event->type() == QEvent::WindowActivate && !m_loading) {
+        readPrintableArea();
+        layoutFromMapSize(m_layout);
+        showLayout();
+    }
+    return QDialog::event(event);
 }
 
 void PrintDialog::mapSizeChosen(int type)
@@ -362,27 +451,25 @@ void PrintDialog::lengthEntered(QLineEdit* box, LengthBox which)
 {
     const double value = lengthEntryValue(box->text().toStdString());
     const bool changed = box->text() != DialogHints::focusText(box);
-    layoutFromLength(m_layout, which, changed ? value : 0.0);
+    // A map higher than any print run is refused in words; the size in force stays.
+    if (!layoutFromLength(m_layout, which, changed ? value : 0.0))
+        m_prompts.showMessage(MessageIcon::Warning, "Print Too Large",
+                              "The printed map can be at most " + lengthWithUnit(MaxPrintedMapHeight, m_layout.units) +
+                                  " high.");
     showLayout();
 }
 
-// Keys in the five number boxes: digits and Backspace (in lengths also "," and "."); Enter moves on;
-// Escape empties the box or puts back what it held when it got the focus, in turn.
+// Keys in the number boxes: digits and Backspace (in lengths also "," and "."); Enter moves on;
+// Escape closes the dialog, as it does everywhere else in it.
 bool PrintDialog::numberKey(QLineEdit* box, QKeyEvent* key)
 {
-    const bool length = box == m_height || box == m_width || box == m_flats;
+    const bool length = box == m_height || box == m_width || box == m_flats || box == m_overlap;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         box->home(false);
         focusNextChild();
         return true;
     }
-    if (key->key() == Qt::Key_Escape) {
-        const bool emptied = box->property(EscapeEmptiedProperty).toBool();
-        box->setText(emptied ? DialogHints::focusText(box) : QString());
-        box->setProperty(EscapeEmptiedProperty, !emptied);
-        return true;
-    }
-    if (key->key() == Qt::Key_Backspace)
+    if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Backspace)
         return false;
     const QString text = key->text();
     if (text.isEmpty() || !text.at(0).isPrint())
@@ -394,9 +481,7 @@ bool PrintDialog::numberKey(QLineEdit* box, QKeyEvent* key)
 bool PrintDialog::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box && event->type() == QEvent::FocusIn)
-        box->setProperty(EscapeEmptiedProperty, false);
-    else if (box && box != m_sheets && event->type() == QEvent::KeyPress)
+    if (box && box != m_sheets && event->type() == QEvent::KeyPress)
         return numberKey(box, static_cast<QKeyEvent*>(event));
     return QDialog::eventFilter(watched, event);
 }
@@ -413,6 +498,8 @@ void PrintDialog::numberBoxLeft(QLineEdit* box)
         lengthEntered(box, LengthBox::Width);
     else if (box == m_flats && box->isEnabled())
         lengthEntered(box, LengthBox::Flats);
+    else if (box == m_overlap && box->isEnabled())
+        overlapEntered(box);
 }
 
 void PrintDialog::okClicked()
@@ -424,9 +511,14 @@ void PrintDialog::okClicked()
         m_prompts.beep();
         return;
     }
-    m_layout.printMapSheets = m_printWhat[0]->isChecked();
-    m_layout.printInfoSheet = m_printWhat[1]->isChecked();
-    m_layout.pageChoice = m_layout.singleSheet ? 0 : std::max(m_printPages->currentIndex(), 0);
+    // A map too large for any print run is refused in words: nothing in the boxes shows why.
+    const PrintLayout chosen = chosenLayout();
+    if (const std::string refusal = layoutSizeRefusal(chosen); !refusal.empty()) {
+        m_prompts.showMessage(MessageIcon::Warning, "Print Too Large",
+                              "The map cannot be printed: " + refusal + ".");
+        return;
+    }
+    m_layout = chosen;
     m_layout.highResolution = m_resolution[1]->isChecked();
     m_layout.orientation = m_orient[1]->isChecked() ? PrintOrientation::Landscape : PrintOrientation::Portrait;
     m_layout.confirmed = true;

@@ -35,7 +35,10 @@ struct PrinterAccess {
 
 // The "Print" dialog: the printer and its orientation, what to print, the printed size of the map,
 // the units and the resolution, and the rows and columns of printer sheets, with a picture of the map
-// divided into its numbered sheets. OK hands back a layout that fits the printable area.
+// divided into its numbered sheets; and for sheets that tape together the overlap, the alignment
+// marks and the assembly page, or the whole map on one poster page. OK hands back a layout that fits
+// the printable area. The layout is worked out again each time the dialog becomes the active
+// window, as the printer may have changed meanwhile.
 class PrintDialog : public QDialog {
     Q_OBJECT
 public:
@@ -50,6 +53,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildControls();
@@ -64,6 +68,10 @@ private:
     bool numberKey(QLineEdit* box, QKeyEvent* key);
     void numberBoxLeft(QLineEdit* box);
     void okClicked();
+    void posterClicked(bool on);
+    void overlapEntered(QLineEdit* box);
+    // The choices of the dialog's check boxes and page list in a copy of the layout.
+    PrintLayout chosenLayout() const;
     QString area(double height, double width) const;
 
     PrintLayout m_layout;
@@ -91,6 +99,11 @@ private:
     QLineEdit* m_columns = nullptr;
     QLineEdit* m_sheets = nullptr;
     QLabel* m_sheetSize = nullptr;
+    QCheckBox* m_poster = nullptr;
+    QCheckBox* m_marks = nullptr;
+    QCheckBox* m_guide = nullptr;
+    QLineEdit* m_overlap = nullptr;
+    QLabel* m_overlapLabel = nullptr;
     SheetPreview* m_preview = nullptr;
     DialogHints* m_hints = nullptr;
 };

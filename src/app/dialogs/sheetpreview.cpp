@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavelin {
@@ -46,11 +47,13 @@ void SheetPreview::setMapPicture(const QImage& picture)
     update();
 }
 
-void SheetPreview::showSheets(int rows, int columns)
+void SheetPreview::showSheets(int rows, int columns, double overlapX, double overlapY)
 {
     m_single = false;
     m_rows = std::max(rows, 1);
     m_columns = std::max(columns, 1);
+    m_overlapX = m_columns > 1 ? std::clamp(overlapX, 0.0, 1.0) : 0.0;
+    m_overlapY = m_rows > 1 ? std::clamp(overlapY, 0.0, 1.0) : 0.0;
     update();
 }
 
@@ -82,6 +85,10 @@ void SheetPreview::paintEvent(QPaintEvent*)
         drawSheetNumber(painter, QRectF(0, 0, w, h), 1);
         return;
     }
+    if (m_overlapX > 0 || m_overlapY > 0) {
+        drawOverlappingSheets(painter, area);
+        return;
+    }
     for (int i = 1; i < m_rows; ++i) {
         const double y = area.height() * i / m_rows;
         painter.drawLine(QPointF(0, y), QPointF(area.width(), y));
@@ -98,6 +105,40 @@ void SheetPreview::paintEvent(QPaintEvent*)
         for (int c = 0; c < m_columns; ++c)
             drawSheetNumber(painter, QRectF(c * cellWidth, r * cellHeight, cellWidth, cellHeight),
                             r * m_columns + c + 1);
+}
+
+// Sheets that share a strip with each neighbour: the strip shaded between the two sheets' edges,
+// each number centred on its own sheet.
+void SheetPreview::drawOverlappingSheets(QPainter& painter, const QRectF& area)
+{
+    // n sheets of length s sharing o cover the whole: s = (1 + (n - 1) o) / n, each moving on s - o.
+    const double sheetW = (1 + (m_columns - 1) * m_overlapX) / m_columns;
+    const double sheetH = (1 + (m_rows - 1) * m_overlapY) / m_rows;
+    const auto sheetRect = [&](int r, int c) {
+        return QRectF(area.left() + c * (sheetW - m_overlapX) * area.width(),
+                      area.top() + r * (sheetH - m_overlapY) * area.height(), sheetW * area.width(),
+                      sheetH * area.height());
+    };
+    const QColor shade(255, 200, 0, 110);
+    for (int c = 1; c < m_columns; ++c) {
+        const QRectF right = sheetRect(0, c);
+        painter.fillRect(QRectF(right.left(), area.top(), m_overlapX * area.width(), area.height()), shade);
+        painter.drawLine(QPointF(right.left(), area.top()), QPointF(right.left(), area.bottom()));
+        painter.drawLine(QPointF(right.left() + m_overlapX * area.width(), area.top()),
+                         QPointF(right.left() + m_overlapX * area.width(), area.bottom()));
+    }
+    for (int r = 1; r < m_rows; ++r) {
+        const QRectF lower = sheetRect(r, 0);
+        painter.fillRect(QRectF(area.left(), lower.top(), area.width(), m_overlapY * area.height()), shade);
+        painter.drawLine(QPointF(area.left(), lower.top()), QPointF(area.right(), lower.top()));
+        painter.drawLine(QPointF(area.left(), lower.top() + m_overlapY * area.height()),
+                         QPointF(area.right(), lower.top() + m_overlapY * area.height()));
+    }
+    if (m_rows * m_columns > 400)
+        return;
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < m_columns; ++c)
+            drawSheetNumber(painter, sheetRect(r, c), r * m_columns + c + 1);
 }
 
 }  // namespace tavelin

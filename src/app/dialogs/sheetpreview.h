@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 namespace tavelin {
 
 // The Print dialog's picture of the map divided into printer sheets: the screen map cut to the map
@@ -15,8 +17,9 @@ public:
 
     // The main window's map picture; the part holding the map sheet is shown.
     void setMapPicture(const QImage& picture);
-    // rows x columns sheets; or the one single sheet spanning these fractions of the map.
-    void showSheets(int rows, int columns);
+    // rows x columns sheets, neighbours sharing these fractions of the map's width and height; or
+    // the one single sheet spanning these fractions of the map.
+    void showSheets(int rows, int columns, double overlapX = 0.0, double overlapY = 0.0);
     void showSingleSheet(double widthFraction, double heightFraction);
 
     QSize sizeHint() const override { return {240, 295}; }
@@ -25,9 +28,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void drawOverlappingSheets(QPainter& painter, const QRectF& area);
+
     QImage m_background;
     int m_rows = 1;
     int m_columns = 1;
+    double m_overlapX = 0.0;
+    double m_overlapY = 0.0;
     bool m_single = false;
     double m_singleWidth = 1.0;
     double m_singleHeight = 1.0;
