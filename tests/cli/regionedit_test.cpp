@@ -187,7 +187,8 @@ TEST_F(RegionEditCliTest, FillStopsAtAColumnOfAnotherGraphic)
         const test::ProcessResult r = edit("new", script);
         EXPECT_EQ(r.status, 0) << r.err;
         int count = 0;
-        for (const Json& cell : dump(outPath("out.vrx"), home.path())["Cells"].items)
+        const Json map = dump(outPath("out.vrx"), home.path());  // the loop below reads into it: keep it alive
+        for (const Json& cell : map["Cells"].items)
             count += cell.has("Terrain") && cell["Terrain"].asInt() == 1 ? 1 : 0;
         return count;
     };
