@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -439,9 +440,14 @@ void MapViewTest::ctrlWheelZoomsByHandAndResizingRedrawsOnceItPauses()
     w.toolPanel().zoomPanel().findChild<QRadioButton*>("ZoomTypeOption0")->click();
     QCOMPARE(view.zoomType(), ZoomKind::WholeMap);
     const QSize before = view.mapSize();
+    QElapsedTimer clock;
+    clock.start();
     w.resize(w.width() + 200, w.height() - 150);
     QApplication::processEvents();
-    QCOMPARE(view.mapSize(), before);
+    // The pause is half a second: a machine too busy to lay the window out within it may already
+    // have redrawn, which is right too; only a quick resize can show that nothing is drawn early.
+    if (clock.elapsed() < 400)
+        QCOMPARE(view.mapSize(), before);
     QTRY_VERIFY(view.mapSize() != before);
     QCOMPARE(view.mapSize(), view.layoutMapSize());
 }
