@@ -1,10 +1,10 @@
 #include "model/privatefiles.h"
 
+#include "model/atomicwrite.h"
 #include "model/privatefolder.h"
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,38 +72,14 @@ bool readPrivateFile(const fs::path& file, std::uintmax_t maxBytes, Bytes& out)
 
 std::string writePrivateFile(const fs::path& file, std::span<const std::uint8_t> bytes)
 {
-    const fs::path folder = file.parent_path();
-    std::random_device seed;
-    std::mt19937 generator(seed());
-    fs::path temporary;
-    int raw = -1;
-    for (int attempt = 0; attempt < 20 && raw < 0; ++attempt) {
-        temporary = folder / ("." + file.filename().string() + ".tmp" + std::to_string(generator() % 1000000));
-        raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (raw < 0 && errno != EEXIST)
-            return file.string() + " cannot be written: " + reasonOf(errno);
-    }
+    // Written through the folder's descriptor, so that the folder cannot be swapped for a link
+    // between the temporary's creation and the rename.
+    const int raw = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (raw < 0)
-        return file.string() + " cannot be written: no free temporary name";
-    const Descriptor fd(raw);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const std::string reason = reasonOf(n < 0 ? errno : ENOSPC);
-            ::unlink(temporary.c_str());
-            return file.string() + " cannot be written: " + reason;
-        }
-        done += std::size_t(n);
-    }
-    if (::fsync(fd.get()) != 0 || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        const std::string reason = reasonOf(errno);
-        ::unlink(temporary.c_str());
-        return file.string() + " cannot be written: " + reason;
-    }
-    return {};
+        return file.string() + " cannot be written: " + reasonOf(errno);
+    const Descriptor folder(raw);
+    const std::span<const std::uint8_t> parts[] = {bytes};
+    return replaceFileInFolder(folder.get(), file.filename().string(), parts, file);
 }
 
 }  // namespace tavelin
