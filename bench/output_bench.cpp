@@ -4,8 +4,11 @@
 // palette load, reading the palette files' bytes.
 //
 // KORVANE_BENCH_BUSY_MAP=FILE.vrx also writes the busy map to FILE.vrx, to look at it with the CLI.
+// KORVANE_BENCH_TMX=FILE.tmx writes it as a Tiled map (bench/tmxmap.h), for the peer row of
+// bench/wholeprocess.
 
 #include "busymap.h"
+#include "tmxmap.h"
 
 #include "model/binaryio.h"
 #include "model/mapfile.h"
@@ -367,6 +370,11 @@ int main(int argc, char** argv)
         World& w = world();
         const std::string error = writeMap(busyMap, w.map, w.palette, mapThumbnail(w.map, w.palette, w.store));
         std::cerr << (error.empty() ? std::string("Wrote the busy map to ") + busyMap : error) << "\n";
+    }
+    if (const char* tmx = std::getenv("KORVANE_BENCH_TMX"); tmx != nullptr && *tmx != 0) {
+        World& w = world();
+        const std::string error = tavelin::bench::writeTmxMap(tmx, w.map, w.store);
+        std::cerr << (error.empty() ? std::string("Wrote the busy map as a tile map to ") + tmx : error) << "\n";
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
