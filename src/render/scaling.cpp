@@ -6,6 +6,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavelin {
 
 namespace {
@@ -66,6 +70,35 @@ private:
     std::uint64_t m_multiplier;
 };
 
+#if defined(__SSE2__)
+// One source row's sums across, two source pixels at a time: their channels interleaved as 16-bit
+// pairs and multiplied by their two lengths with one multiply-add, four channels at once. The sums
+// are those of the plain loop, exactly (products below 2^8 x 2^15, sums of at most the row).
+void acrossRowPaired(const QRgb* line, std::uint32_t* out, const Spans& across, int tw)
+{
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < tw; ++i) {
+        const QRgb* in = line + across.first[std::size_t(i)];
+        const std::uint32_t* w = across.lengths.data() + across.begin[std::size_t(i)];
+        const int count = across.begin[std::size_t(i) + 1] - across.begin[std::size_t(i)];
+        __m128i sum = zero;
+        int k = 0;
+        for (; k + 1 < count; k += 2) {
+            // b0 g0 r0 a0 b1 g1 r1 a1 as 16-bit, then b0 b1 g0 g1 r0 r1 a0 a1.
+            const __m128i two = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k)), zero);
+            const __m128i pairs = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
+            const __m128i weights = _mm_set1_epi32(int(w[k] | (w[k + 1] << 16)));
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(pairs, weights));
+        }
+        if (k < count) {
+            const __m128i one = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(in[k])), zero), zero);
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(one, _mm_set1_epi32(int(w[k]))));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), sum);
+    }
+}
+#endif
+
 // Weighted sums of one direction never exceed 255 x the source size, and of both (with the rounding
 // half added) 256 x the source area: 32-bit sums are exact up to this area, 64-bit ones beyond.
 constexpr std::uint64_t Exact32BitArea = 0xFFFFFFFFull / 256;
@@ -77,13 +110,17 @@ template <typename Sum> void scaleInto(const QImage& source, QImage& result, con
     const std::size_t rowLength = std::size_t(tw) * 4;
 
     // Across: a source row becomes tw sums per channel (weighted by length, not yet divided), kept
-    // as a, r, g, b in a row of 4 x tw. A target row needs only the few source rows under it, and
-    // the next target row the last of them at most, so the rows are kept in a small ring indexed
-    // by source row rather than all at once: the work stays in the processor's nearest cache.
+    // as b, g, r, a (the order of a pixel's bytes in memory) in a row of 4 x tw. A target row
+    // needs only the few source rows under it, and the next target row the last of them at most,
+    // so the rows are kept in a small ring indexed by source row rather than all at once: the
+    // work stays in the processor's nearest cache.
     int widest = 1;
     for (int y = 0; y < th; ++y)
         widest = std::max(widest, down.begin[std::size_t(y) + 1] - down.begin[std::size_t(y)]);
     const std::size_t ringSize = std::size_t(widest) + 1;
+    // A length is at most the smaller of the two widths; below 2^15 it fits the signed 16-bit
+    // factors of the paired sums.
+    [[maybe_unused]] const bool pairedWeights = std::min(sw, tw) < 32768;
     std::vector<std::uint32_t> ring(ringSize * rowLength);
     std::vector<int> ringRow(ringSize, -1);
     const auto acrossRow = [&](int y) -> const std::uint32_t* {
@@ -93,6 +130,12 @@ template <typename Sum> void scaleInto(const QImage& source, QImage& result, con
             return out;
         ringRow[slot] = y;
         const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+#if defined(__SSE2__)
+        if (pairedWeights) {
+            acrossRowPaired(line, out, across, tw);
+            return out;
+        }
+#endif
         for (int i = 0; i < tw; ++i) {
             const QRgb* in = line + across.first[std::size_t(i)];
             const std::uint32_t* w = across.lengths.data() + across.begin[std::size_t(i)];
@@ -105,10 +148,10 @@ template <typename Sum> void scaleInto(const QImage& source, QImage& result, con
                 g += w[k] * ((p >> 8) & 0xFF);
                 b += w[k] * (p & 0xFF);
             }
-            out[4 * i] = a;
-            out[4 * i + 1] = r;
-            out[4 * i + 2] = g;
-            out[4 * i + 3] = b;
+            out[4 * i] = b;
+            out[4 * i + 1] = g;
+            out[4 * i + 2] = r;
+            out[4 * i + 3] = a;
         }
         return out;
     };
@@ -136,13 +179,13 @@ template <typename Sum> void scaleInto(const QImage& source, QImage& result, con
             for (int i = 0; i < tw; ++i) {
                 const Sum* s = sums.data() + 4 * i;
                 const auto v = [&](int c) { return divide(std::uint64_t(s[c] + half)); };
-                line[i] = (v(0) << 24) | (v(1) << 16) | (v(2) << 8) | v(3);
+                line[i] = (v(3) << 24) | (v(2) << 16) | (v(1) << 8) | v(0);
             }
         } else {
             for (int i = 0; i < tw; ++i) {
                 const Sum* s = sums.data() + 4 * i;
                 const auto v = [&](int c) { return std::uint32_t((s[c] + half) / area); };
-                line[i] = (v(0) << 24) | (v(1) << 16) | (v(2) << 8) | v(3);
+                line[i] = (v(3) << 24) | (v(2) << 16) | (v(1) << 8) | v(0);
             }
         }
     }

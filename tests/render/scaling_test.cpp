@@ -70,6 +70,8 @@ TEST(Scaling, GivesExactlyTheAreaAverageForEveryRatio)
         {{3, 1}, {2, 1}},          // a pixel straddling the edge
         {{1, 1}, {5, 3}},          // one pixel spread over many
         {{53, 61}, {53, 20}},      // one axis kept
+        {{32767, 1}, {40000, 2}},  // lengths up to 32767: the largest the paired sums take
+        {{32800, 1}, {32770, 2}},  // lengths beyond it: summed one pixel at a time
     };
     quint32 seed = 1;
     for (const Case& c : cases) {
