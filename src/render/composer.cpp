@@ -82,25 +82,35 @@ QRect usedRect(const QImage& picture)
         return {};
     if (picture.format() != QImage::Format_ARGB32_Premultiplied && picture.format() != QImage::Format_ARGB32)
         return picture.rect();
-    int left = picture.width(), right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        int first = 0;
-        while (first < picture.width() && qAlpha(line[first]) == 0)
-            ++first;
-        if (first == picture.width())
-            continue;
-        int last = picture.width() - 1;
-        while (qAlpha(line[last]) == 0)
-            --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
-        if (top < 0)
-            top = y;
-        bottom = y;
-    }
-    if (top < 0)
+    const int width = picture.width(), height = picture.height();
+    const auto line = [&picture](int y) { return reinterpret_cast<const QRgb*>(picture.constScanLine(y)); };
+    const auto clear = [](QRgb pixel) { return (pixel >> 24) == 0; };
+    const auto rowUsed = [&](int y) {
+        const QRgb* l = line(y);
+        return !std::all_of(l, l + width, clear);
+    };
+    // The first and last rows with a pixel, then, between them, each row searched only as far as
+    // the left and right edges found so far: a hex picture is looked at about once at its edges.
+    int top = 0;
+    while (top < height && !rowUsed(top))
+        ++top;
+    if (top == height)
         return {};
+    int bottom = height - 1;
+    while (!rowUsed(bottom))
+        --bottom;
+    int left = width, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* l = line(y);
+        int x = 0;
+        while (x < left && clear(l[x]))
+            ++x;
+        left = std::min(left, x);
+        x = width - 1;
+        while (x > right && clear(l[x]))
+            --x;
+        right = std::max(right, x);
+    }
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 

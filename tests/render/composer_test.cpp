@@ -104,6 +104,7 @@ TEST(Scaling, TheUsedPartOfAPictureDrawsAsTheWholePicture)
     struct Case {
         const char* name;
         QRect painted;  // where the picture is not transparent (empty: nowhere)
+        QRect alsoPainted = {};
     };
     const QSize side(41, 37);
     const Case cases[] = {
@@ -112,6 +113,9 @@ TEST(Scaling, TheUsedPartOfAPictureDrawsAsTheWholePicture)
         {"one pixel at the lower right", QRect(40, 36, 1, 1)},
         {"everywhere", QRect(QPoint(0, 0), side)},
         {"nowhere", QRect()},
+        // A cross: rows in the middle reach further left and right than the top and bottom ones.
+        {"a cross", QRect(15, 0, 8, 37), QRect(0, 14, 41, 6)},
+        {"two spots, the lower one wider", QRect(18, 3, 4, 4), QRect(2, 25, 38, 5)},
     };
     const QImage ground = translucentNoise({60, 50}, 4);
     for (const Case& c : cases) {
@@ -121,12 +125,14 @@ TEST(Scaling, TheUsedPartOfAPictureDrawsAsTheWholePicture)
             QPainter painter(&picture);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(c.painted.topLeft(), translucentNoise(c.painted.size(), 7));
+            if (!c.alsoPainted.isEmpty())
+                painter.drawImage(c.alsoPainted.topLeft(), translucentNoise(c.alsoPainted.size(), 8));
         }
         CompositionCache cache;
         const ComposedPicture composed = cache.composeUsed(picture, side, 0);
         EXPECT_EQ(composed.image, picture) << c.name;
         // Noise has transparent pixels of its own: the used part lies within the painted one.
-        EXPECT_TRUE(c.painted.contains(composed.used) || composed.used.isEmpty()) << c.name;
+        EXPECT_TRUE(c.painted.united(c.alsoPainted).contains(composed.used) || composed.used.isEmpty()) << c.name;
         for (const QPoint at : {QPoint(5, 7), QPoint(-9, 3), QPoint(40, -6), QPoint(30, 40), QPoint(-36, -22)}) {
             QImage expected = ground.copy();
             QPainter(&expected).drawImage(at, picture);
