@@ -15,6 +15,10 @@
 #include <set>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavelin {
 
 namespace {
@@ -214,6 +218,30 @@ inline QRgb sourceOver(QRgb pixel, QRgb under)
     return pixel + (QRgb(channels) | QRgb(channels >> 24));
 }
 
+// One row of a picture over the target, read forwards or (mirrored) backwards from `from`.
+template <bool Mirrored> void blendRow(QRgb* to, const QRgb* from, int count)
+{
+    const auto source = [from](int i) { return Mirrored ? from[-i] : from[i]; };
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time where all four are opaque (copied) or all clear (left): most of a hex
+    // picture is one or the other.
+    for (; i + 4 <= count; i += 4) {
+        __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Mirrored ? from - i - 3 : from + i));
+        if constexpr (Mirrored)
+            four = _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(four, 24), _mm_set1_epi32(0xFF))) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), four);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_setzero_si128())) != 0xFFFF) {
+            for (int k = i; k < i + 4; ++k)
+                to[k] = sourceOver(source(k), to[k]);
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = sourceOver(source(i), to[i]);
+}
+
 }  // namespace
 
 void drawPictureVariant(QImage& target, QPoint at, const QImage& picture, int variant)
@@ -240,15 +268,10 @@ void drawPictureVariant(QImage& target, QPoint at, const QImage& picture, int va
         const int row = y - at.y();
         const auto* from = reinterpret_cast<const QRgb*>(pictureBits + (flip ? height - 1 - row : row) * pictureLine);
         auto* to = reinterpret_cast<QRgb*>(targetBits + y * targetLine) + place.left();
-        if (mirror) {
-            from += width - 1 - firstColumn;
-            for (int i = 0; i < count; ++i)
-                to[i] = sourceOver(from[-i], to[i]);
-        } else {
-            from += firstColumn;
-            for (int i = 0; i < count; ++i)
-                to[i] = sourceOver(from[i], to[i]);
-        }
+        if (mirror)
+            blendRow<true>(to, from + (width - 1 - firstColumn), count);
+        else
+            blendRow<false>(to, from + firstColumn, count);
     }
 }
 

@@ -80,8 +80,16 @@ QImage translucentNoise(QSize size, quint32 seed)
 // the picture is cut off by the target's edges.
 TEST(Scaling, TurnedPicturesDrawnInPlaceAsThePainterDrawsTheirCopies)
 {
-    const QImage picture = translucentNoise({37, 23}, 3);
+    // Noise, and a picture like a hex: runs of opaque and of clear pixels of odd lengths, with
+    // translucent pixels between them, so that runs start and end anywhere in a group of four.
+    QImage blocks(37, 23, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < blocks.height(); ++y)
+        for (int x = 0; x < blocks.width(); ++x) {
+            const int run = (x + 2 * y) % 13;
+            blocks.setPixel(x, y, run < 6 ? qRgba(200, 30 + y, x, 255) : run < 11 ? 0u : qRgba(60, 20, 10, 100));
+        }
     const QImage ground = translucentNoise({60, 50}, 4);
+    for (const QImage& picture : {translucentNoise({37, 23}, 3), blocks})
     for (const QPoint at : {QPoint(5, 7), QPoint(-9, 3), QPoint(40, -6), QPoint(30, 40), QPoint(-36, -22),
                             QPoint(60, 10), QPoint(0, 0)}) {
         for (int variant = 0; variant < 4; ++variant) {
