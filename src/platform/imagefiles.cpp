@@ -73,10 +73,13 @@ std::optional<QImage> readPlainGif(const Bytes& bytes)
             for (int y = 0; inRange && y < desc.Height; ++y) {
                 const GifByteType* in = frame.RasterBits + std::size_t(y) * std::size_t(desc.Width);
                 auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < desc.Width; ++x) {
-                    inRange = inRange && in[x] < map->ColorCount;
+                // The row's highest index checked once, so that the copy is a plain lookup.
+                GifByteType highest = 0;
+                for (int x = 0; x < desc.Width; ++x)
+                    highest = std::max(highest, in[x]);
+                inRange = highest < map->ColorCount;
+                for (int x = 0; x < desc.Width; ++x)
                     line[x] = colours[in[x]];
-                }
             }
             if (inRange)
                 result = std::move(image);

@@ -269,16 +269,20 @@ TEST(KeyColour, BecomesTransparentOnce)
 // give exactly Qt's premultiplied form with the key colour cleared, and leave the source alone.
 TEST(KeyColour, GivesQtsPremultipliedFormForOpaqueAndTranslucentPictures)
 {
+    // Rows of four pixels, and of eleven: the odd pixel is then in the groups of four or after them.
+    for (const QPoint odd : {QPoint(2, 1), QPoint(6, 2), QPoint(9, 1)})
     for (const int alpha : {255, 200, 0}) {
-        QImage image(4, 2, QImage::Format_ARGB32);
+        QImage image(odd.x() < 4 ? 4 : 11, odd.x() < 4 ? 2 : 3, QImage::Format_ARGB32);
         image.fill(qRgb(10, 200, 30));
         image.setPixel(1, 0, KeyColour);
-        image.setPixel(2, 1, qRgba(90, 180, 250, alpha));
+        image.setPixel(image.width() - 1, image.height() - 1, KeyColour);
+        image.setPixel(odd, qRgba(90, 180, 250, alpha));
         QImage expected = image.copy();
         expected.setPixel(1, 0, 0);
+        expected.setPixel(image.width() - 1, image.height() - 1, 0);
         expected = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QImage before = image.copy();
-        EXPECT_EQ(keyColourToAlpha(image), expected) << alpha;
+        EXPECT_EQ(keyColourToAlpha(image), expected) << alpha << " at " << odd.x() << "," << odd.y();
         EXPECT_EQ(image, before) << "the source picture is not changed";
     }
 }
