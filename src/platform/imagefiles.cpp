@@ -13,6 +13,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavelin {
 
 namespace {
@@ -31,6 +35,24 @@ int readGifBytes(GifFileType* gif, GifByteType* into, int wanted)
     std::memcpy(into, source->data + source->at, n);
     source->at += n;
     return int(n);
+}
+
+// The highest of `count` bytes, sixteen at a time where the processor can.
+std::uint8_t highestByte(const std::uint8_t* bytes, std::size_t count)
+{
+    std::uint8_t highest = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    __m128i sixteen = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16)
+        sixteen = _mm_max_epu8(sixteen, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+    alignas(16) std::uint8_t lanes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sixteen);
+    highest = *std::max_element(lanes, lanes + 16);
+#endif
+    for (; i < count; ++i)
+        highest = std::max(highest, bytes[i]);
+    return highest;
 }
 
 // The common palette picture -- one opaque frame filling the whole GIF, not interlaced, no
@@ -74,10 +96,7 @@ std::optional<QImage> readPlainGif(const Bytes& bytes)
                 const GifByteType* in = frame.RasterBits + std::size_t(y) * std::size_t(desc.Width);
                 auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
                 // The row's highest index checked once, so that the copy is a plain lookup.
-                GifByteType highest = 0;
-                for (int x = 0; x < desc.Width; ++x)
-                    highest = std::max(highest, in[x]);
-                inRange = highest < map->ColorCount;
+                inRange = highestByte(in, std::size_t(desc.Width)) < map->ColorCount;
                 for (int x = 0; x < desc.Width; ++x)
                     line[x] = colours[in[x]];
             }

@@ -185,6 +185,40 @@ TEST(PictureFiles, GifsReadAsQtReadsThem)
     EXPECT_EQ(readPicture(folder / "cut.gif").status, PictureReadStatus::Undecodable);
 }
 
+// A GIF whose pixels name colours beyond its colour table (a damaged or hostile file) is not
+// taken by the quicker decoder, wherever in a row such a pixel lies: it reads as Qt reads it.
+TEST(PictureFiles, IndicesBeyondTheColourTableReadAsQtReadsThem)
+{
+    test::TempFolder folder;
+    for (const int at : {5, 17, 35}) {  // among the first sixteen pixels of the row, the next sixteen, after them
+        // Three colours make a table of four entries, numbered by value: the lone white pixel
+        // takes the third.
+        QImage picture(37, 3, QImage::Format_ARGB32);
+        picture.fill(qRgb(10, 200, 30));
+        for (int x = 0; x < picture.width(); x += 2)
+            picture.setPixel(x, 0, qRgb(0, 0, 255));
+        picture.setPixel(at, 1, qRgb(250, 250, 250));
+        Bytes bytes = encodeGif(picture);
+        ASSERT_GE(bytes.size(), 13u + 12u);
+        ASSERT_EQ(bytes[10] & 0x87, 0x81) << "a global table of four entries";
+        // Cut the table to two entries: the third colour's index now lies beyond it.
+        bytes[10] = std::uint8_t(bytes[10] & ~0x07);
+        bytes.erase(bytes.begin() + 13 + 6, bytes.begin() + 13 + 12);
+        const std::filesystem::path file = folder / "beyond.gif";
+        ASSERT_EQ(writeFileAtomically(file, bytes), "");
+        const QImage expected = decodeGif(bytes);
+        const PictureReadResult read = readPicture(file);
+        if (expected.isNull()) {
+            EXPECT_EQ(read.status, PictureReadStatus::Undecodable) << at;
+            continue;
+        }
+        // Taking the first table entry for the lost colour would show here.
+        ASSERT_NE(expected.pixel(at, 1), qRgb(0, 0, 255)) << at;
+        ASSERT_EQ(read.status, PictureReadStatus::Ok) << at;
+        EXPECT_EQ(read.image, expected) << at;
+    }
+}
+
 // A small file declaring a huge picture is refused before a decoder allocates anything for it: the
 // GIF's screen or any of its frames, a PNG's header.
 TEST(PictureFiles, AHugeDeclaredSizeIsRefusedUndecoded)
