@@ -5,6 +5,7 @@
 #include "app/common/designerstate.h"
 #include "app/common/prompts.h"
 #include "app/common/qtconvert.h"
+#include "app/dialogs/shortcutsdialog.h"
 #include "app/dialogs/tipofdaydialog.h"
 #include "editing/editsession.h"
 #include "model/filesystem.h"
@@ -115,6 +116,13 @@ void HelpCommands::usersGuide()
         prompts.showMessage(MessageIcon::Information, "User's Guide",
                             "No program to open folders was found either. The user's guide is at " +
                                 guide.string() + ".");
+}
+
+void HelpCommands::keyboardShortcuts()
+{
+    m_shell.session().mapFocusLost();
+    ShortcutsDialog dialog(m_shell.dialogParent());
+    m_shell.prompts().exec(dialog);
 }
 
 void HelpCommands::webSite()

@@ -32,6 +32,8 @@ public:
     TipOfDayDialog* tipsWindow() const;
 
     void usersGuide();
+    // Help > "Keyboard Shortcuts": the shortcut table in a dialog.
+    void keyboardShortcuts();
     void webSite();
     void checkUpdates();
     void graphicsSite();

@@ -1,14 +1,51 @@
 // Writes the user's guide: the Markdown text of data/app/UsersGuide.md laid out as a PDF file.
 // Runs at build time: makeguide IN.md OUT.pdf
+// The line "{{shortcuts}}" of the text becomes the table of keyboard shortcuts, made from the table
+// the designer's menu takes its shortcuts from.
+
+#include "app/common/shortcuts.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QStringList>
 #include <QTextDocument>
 
 #include <cstdio>
+
+namespace {
+
+const QString ShortcutsLine = QStringLiteral("{{shortcuts}}");
+
+QString markdownCell(QString text)
+{
+    return text.replace('|', QStringLiteral("\\|"));
+}
+
+// One small table per menu (then the map's clicks and the preview window's keys), in table order.
+QString shortcutTables()
+{
+    QStringList groups;
+    for (const tavelin::Shortcut& shortcut : tavelin::Shortcuts) {
+        const QString group = QString::fromStdString(tavelin::shownCaption(shortcut.group));
+        if (!groups.contains(group))
+            groups.append(group);
+    }
+    QString text;
+    for (const QString& group : groups) {
+        text += "**" + group + "**\n\n| Keys | Command |\n|---|---|\n";
+        for (const tavelin::Shortcut& shortcut : tavelin::Shortcuts)
+            if (QString::fromStdString(tavelin::shownCaption(shortcut.group)) == group)
+                text += "| " + markdownCell(tavelin::shownKeys(shortcut)) + " | " +
+                        markdownCell(QString::fromStdString(tavelin::shownCaption(shortcut.caption))) + " |\n";
+        text += "\n";
+    }
+    return text;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -24,7 +61,15 @@ int main(int argc, char* argv[])
     }
     QTextDocument document;
     document.setDefaultFont(QFont("Liberation Sans", 10));
-    document.setMarkdown(QString::fromUtf8(in.readAll()));
+    QString markdown = QString::fromUtf8(in.readAll());
+    // Without the line the guide would lose its shortcut table unnoticed.
+    const qsizetype at = markdown.indexOf("\n" + ShortcutsLine + "\n");
+    if (at < 0) {
+        std::fprintf(stderr, "makeguide: %s has no line {{shortcuts}} for the shortcut table\n", argv[1]);
+        return 1;
+    }
+    markdown.replace(at + 1, ShortcutsLine.size(), shortcutTables());
+    document.setMarkdown(markdown);
 
     const QString target = QString::fromLocal8Bit(argv[2]);
     const QString partial = target + ".part";

@@ -1,5 +1,7 @@
 #include "app/shell/mainmenu.h"
 
+#include "app/common/shortcuts.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -9,11 +11,13 @@ namespace tavelin {
 
 namespace {
 
-QAction* item(QMenu* menu, const char* caption, const QKeySequence& shortcut = {})
+// A menu item with its shortcut from the shortcut table, so that Help > Keyboard Shortcuts and the
+// user's guide list every shortcut the menu has.
+QAction* item(QMenu* menu, const char* caption)
 {
     QAction* action = menu->addAction(QString::fromUtf8(caption));
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
+    if (const Shortcut* shortcut = menuShortcut(caption))
+        action->setShortcut(QKeySequence(QString::fromUtf8(shortcut->keys), QKeySequence::PortableText));
     return action;
 }
 
@@ -32,23 +36,23 @@ MainMenu buildMainMenu(QMenuBar& bar, QObject&)
     MainMenu m;
     m.file = bar.addMenu("&File");
     m.clearMap = m.file->addMenu("&Clear Map");
-    m.clearItems[0] = item(m.clearMap, "&New Map (Default settings)", QKeySequence(Qt::CTRL | Qt::Key_N));
-    m.clearItems[1] = item(m.clearMap, "&Clear Map (Same settings)", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    m.clearItems[0] = item(m.clearMap, "&New Map (Default settings)");
+    m.clearItems[1] = item(m.clearMap, "&Clear Map (Same settings)");
     m.clearItems[2] = item(m.clearMap, "Clear Map (keep &Borders)");
     m.clearItems[3] = item(m.clearMap, "Clear Map (&InvertBorders)");
-    m.open = item(m.file, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    m.open = item(m.file, "&Open...");
     m.file->addSeparator();
-    m.createRandom = item(m.file, "Create &Random Map...", QKeySequence(Qt::CTRL | Qt::Key_R));
-    m.randomLast = item(m.file, "Random with Last Settings", QKeySequence(Qt::Key_F11));
-    m.lucky = item(m.file, "I'm Feeling Lucky!  ;-)", QKeySequence(Qt::Key_F12));
+    m.createRandom = item(m.file, "Create &Random Map...");
+    m.randomLast = item(m.file, "Random with Last Settings");
+    m.lucky = item(m.file, "I'm Feeling Lucky!  ;-)");
     m.file->addSeparator();
-    m.save = item(m.file, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
-    m.saveAs = item(m.file, "Save &As...", QKeySequence(Qt::CTRL | Qt::Key_A));
-    m.saveImage = item(m.file, "Save Map as &Image...", QKeySequence(Qt::CTRL | Qt::Key_I));
-    m.saveMultiImage = item(m.file, "Save &Multi-Map as Image...", QKeySequence(Qt::CTRL | Qt::Key_M));
+    m.save = item(m.file, "&Save");
+    m.saveAs = item(m.file, "Save &As...");
+    m.saveImage = item(m.file, "Save Map as &Image...");
+    m.saveMultiImage = item(m.file, "Save &Multi-Map as Image...");
     m.file->addSeparator();
-    m.print = item(m.file, "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P));
-    m.statistics = item(m.file, "Map Statistics...", QKeySequence(Qt::CTRL | Qt::Key_T));
+    m.print = item(m.file, "&Print...");
+    m.statistics = item(m.file, "Map Statistics...");
     m.file->addSeparator();
     for (QAction*& recent : m.recent) {
         recent = item(m.file, "");
@@ -61,8 +65,8 @@ MainMenu buildMainMenu(QMenuBar& bar, QObject&)
     m.openTop = bar.addAction("&Open");
 
     m.edit = bar.addMenu("&Edit");
-    m.undo = item(m.edit, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m.redo = item(m.edit, "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y));
+    m.undo = item(m.edit, "&Undo");
+    m.redo = item(m.edit, "&Redo");
     m.undo->setEnabled(false);
     m.redo->setEnabled(false);
     m.edit->addSeparator();
@@ -71,11 +75,11 @@ MainMenu buildMainMenu(QMenuBar& bar, QObject&)
     m.transforms[2] = item(m.edit, "&Rotate Map 180 degrees");
 
     m.preview = bar.addMenu("&Preview");
-    m.previews[0] = item(m.preview, "Full Map Preview", QKeySequence(Qt::Key_F4));
-    m.previews[1] = item(m.preview, "Upper Left Preview", QKeySequence(Qt::Key_F5));
-    m.previews[2] = item(m.preview, "Upper Right Preview", QKeySequence(Qt::Key_F6));
-    m.previews[3] = item(m.preview, "Lower Left Preview", QKeySequence(Qt::Key_F7));
-    m.previews[4] = item(m.preview, "Lower Right Preview", QKeySequence(Qt::Key_F8));
+    m.previews[0] = item(m.preview, "Full Map Preview");
+    m.previews[1] = item(m.preview, "Upper Left Preview");
+    m.previews[2] = item(m.preview, "Upper Right Preview");
+    m.previews[3] = item(m.preview, "Lower Left Preview");
+    m.previews[4] = item(m.preview, "Lower Right Preview");
 
     m.background = bar.addMenu("&Background");
     m.useGraphicBackground = item(m.background, "Use &Graphic Background...");
@@ -83,9 +87,9 @@ MainMenu buildMainMenu(QMenuBar& bar, QObject&)
     m.background->menuAction()->setVisible(false);
 
     m.view = bar.addMenu("&View Options");
-    m.zoom = item(m.view, "Zoom...", QKeySequence(Qt::Key_F9));
-    m.measure = item(m.view, "&Measure Range and Line of Sight", QKeySequence(Qt::Key_M));
-    m.endMeasure = item(m.view, "E&nd Measuring", QKeySequence(Qt::Key_Escape));
+    m.zoom = item(m.view, "Zoom...");
+    m.measure = item(m.view, "&Measure Range and Line of Sight");
+    m.endMeasure = item(m.view, "E&nd Measuring");
     m.endMeasure->setEnabled(false);  // only while measuring, so that Escape is not taken otherwise
     m.view->addSeparator();
     m.autoRefresh = checkItem(m.view, "&Auto-Refresh", true);
@@ -103,7 +107,8 @@ MainMenu buildMainMenu(QMenuBar& bar, QObject&)
 
     m.help = bar.addMenu("&Help");
     m.tipOfDay = checkItem(m.help, "&Tip of the Day", true);
-    m.usersGuide = item(m.help, "&User's Guide, PDF format", QKeySequence(Qt::Key_F1));
+    m.usersGuide = item(m.help, "&User's Guide, PDF format");
+    m.keyboardShortcuts = item(m.help, "&Keyboard Shortcuts");
     m.help->addSeparator();
     m.webSite = item(m.help, "Go to the Korvane Web Site");
     m.checkUpdates = item(m.help, "Check for Program Updates");

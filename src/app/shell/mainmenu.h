@@ -9,7 +9,7 @@ class QObject;
 
 namespace tavelin {
 
-// The main window's menu bar, with the system's captions and shortcuts.
+// The main window's menu bar, with the system's captions; the shortcuts come from app/common/shortcuts.h.
 struct MainMenu {
     QMenu* file = nullptr;
     QMenu* clearMap = nullptr;
@@ -61,6 +61,7 @@ struct MainMenu {
     QMenu* help = nullptr;
     QAction* tipOfDay = nullptr;
     QAction* usersGuide = nullptr;
+    QAction* keyboardShortcuts = nullptr;
     QAction* webSite = nullptr;
     QAction* checkUpdates = nullptr;
     QAction* graphicsSite = nullptr;

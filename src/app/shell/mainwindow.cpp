@@ -186,6 +186,7 @@ void MainWindow::connectMenu()
     connect(m.help, &QMenu::aboutToShow, this, [this] { m_session->mapFocusLost(); });
     connect(m.tipOfDay, &QAction::triggered, this, [this] { m_help->tipOfDay(); });
     connect(m.usersGuide, &QAction::triggered, this, [this] { m_help->usersGuide(); });
+    connect(m.keyboardShortcuts, &QAction::triggered, this, [this] { m_help->keyboardShortcuts(); });
     connect(m.webSite, &QAction::triggered, this, [this] { m_help->webSite(); });
     connect(m.checkUpdates, &QAction::triggered, this, [this] { m_help->checkUpdates(); });
     connect(m.graphicsSite, &QAction::triggered, this, [this] { m_help->graphicsSite(); });
