@@ -7,7 +7,7 @@
 #include "output/printing.h"
 #include "palette/graphicsstore.h"
 #include "render/composer.h"
-#include "render/scaling.h"
+#include "platform/scaling.h"
 
 #include <QBuffer>
 #include <QFont>

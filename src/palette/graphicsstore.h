@@ -93,6 +93,9 @@ public:
     // holder; a null image when the holder exists but holds no picture. Decodes a picture not yet
     // decoded; safe to call from several threads at once.
     const QImage* picture(int group, int number) const;
+    // The same picture scaled to the half-resolution hex, as the decoded-picture cache holds it;
+    // a null image when the cache does not hold it (then it is scaled as it is drawn).
+    QImage halfResolutionPicture(int group, int number) const;
 
     // Decodes, on every core, the pictures of every graphic the map's hexes use and that are not
     // decoded yet.

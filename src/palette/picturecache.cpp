@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string_view>
 #include <utility>
 
 namespace tavelin {
@@ -34,6 +35,7 @@ constexpr std::size_t EntrySize = 64;
 constexpr std::size_t PixelAlignment = 64;
 constexpr std::uint64_t MaxEntries = 1u << 16;
 constexpr std::uint64_t MaxTextLength = 1u << 24;
+constexpr std::string_view HalfResolutionSuffix = "\nhalf resolution";
 
 std::uint64_t get64(const std::uint8_t* p)
 {
@@ -383,10 +385,15 @@ void removeOrphanPictureCaches(const fs::path& cacheFolder)
             continue;
         const auto key = recordedPaletteFolder(folder, name);
         // The name is made from the palette folder: a file named otherwise is not one of ours.
-        if (!key || !fs::path(*key).is_absolute() || pictureCacheFileFor(cacheFolder, *key).filename() != name)
+        if (!key || pictureCacheFileFor(cacheFolder, *key).filename() != name)
+            continue;
+        std::string paletteFolder = *key;
+        if (paletteFolder.ends_with(HalfResolutionSuffix))
+            paletteFolder.resize(paletteFolder.size() - HalfResolutionSuffix.size());
+        if (!fs::path(paletteFolder).is_absolute())
             continue;
         struct stat palette {};
-        if (::stat(key->c_str(), &palette) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        if (::stat(paletteFolder.c_str(), &palette) != 0 && (errno == ENOENT || errno == ENOTDIR))
             ::unlinkat(folder.fd(), name.c_str(), 0);
     }
 }
@@ -423,6 +430,11 @@ std::optional<fs::path> usablePictureCacheFolder(std::string& problem)
 bool pictureCacheSetting(const fs::path& programFolder)
 {
     return settingsFile(programFolder).readInt("Main", "PictureCache", 1) != 0;
+}
+
+std::string halfResolutionCacheKey(const std::string& key)
+{
+    return key + std::string(HalfResolutionSuffix);
 }
 
 fs::path pictureCacheFileFor(const fs::path& cacheFolder, const std::string& key)

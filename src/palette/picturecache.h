@@ -128,6 +128,12 @@ std::optional<std::filesystem::path> usablePictureCacheFolder(std::string& probl
 // Whether the program folder's settings use the cache: [Main] PictureCache, on unless it is 0.
 bool pictureCacheSetting(const std::filesystem::path& programFolder);
 
+// The key of a palette folder's second cache file, which holds each hex picture scaled to the
+// half-resolution hex (HalfHexPictureSize), for the outputs drawn at half resolution. It is the
+// folder's key with a line of its own added, so that the file has a name of its own and can never
+// pass for the full-size pictures' file.
+std::string halfResolutionCacheKey(const std::string& key);
+
 // The cache file of a palette folder (`key`, its absolute path) inside the cache folder.
 std::filesystem::path pictureCacheFileFor(const std::filesystem::path& cacheFolder, const std::string& key);
 

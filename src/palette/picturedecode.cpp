@@ -1,6 +1,7 @@
 #include "palette/picturedecode.h"
 
 #include "model/mapmodel.h"
+#include "platform/scaling.h"
 
 #include <algorithm>
 #include <cstring>
@@ -145,11 +146,14 @@ void GraphicsStore::attachCache(const fs::path& paletteFolder, const std::vector
     }
     slot->decodes = decodes;
     slot->cache = PictureCacheFile::open(slot->file, slot->key, slot->sources);
-    if (slot->cache)
-        for (std::size_t i = 0; i < decodes.size(); ++i) {
-            decodes[i]->cache = slot->cache;
-            decodes[i]->cacheEntry = i;
-        }
+    slot->halfKey = halfResolutionCacheKey(slot->key);
+    slot->halfFile = pictureCacheFileFor(*m_cacheFolder, slot->halfKey);
+    slot->halfCache = PictureCacheFile::open(slot->halfFile, slot->halfKey, slot->sources);
+    for (std::size_t i = 0; i < decodes.size(); ++i) {
+        decodes[i]->cache = slot->cache;
+        decodes[i]->halfCache = slot->halfCache;
+        decodes[i]->cacheEntry = i;
+    }
     std::erase_if(m_cacheSlots, [&](const auto& other) { return other->file == slot->file; });
     m_cacheSlots.push_back(std::move(slot));
 }
@@ -159,7 +163,8 @@ GraphicsStore::cachesToWrite(const std::vector<std::shared_ptr<CacheSlot>>& cach
 {
     std::vector<std::shared_ptr<CacheSlot>> due;
     for (const auto& slot : cacheFiles) {
-        if (slot->claimed.load() || (slot->cache && !slot->cache->damaged()))
+        const auto sound = [](const auto& cache) { return cache && !cache->damaged(); };
+        if (slot->claimed.load() || (sound(slot->cache) && sound(slot->halfCache)))
             continue;
         if (std::all_of(slot->decodes.begin(), slot->decodes.end(), [](const auto& d) { return d->decoded(); }) &&
             !slot->claimed.exchange(true))
@@ -184,6 +189,21 @@ void GraphicsStore::writeCaches(const std::vector<std::shared_ptr<CacheSlot>>& c
         }
         // A cache that cannot be written is no loss: the pictures are decoded from their files.
         (void)writePictureCacheFile(slot->file, slot->key, slot->sources, pictures);
+
+        // The hex pictures scaled to the half-resolution hex as every half-resolution output
+        // scales them, so that those outputs need not scale them again.
+        std::vector<QImage> halves(slot->decodes.size());
+        std::vector<CachePixels> halfPictures(slot->decodes.size());
+        for (std::size_t i = 0; i < slot->decodes.size(); ++i) {
+            const QImage& p = slot->decodes[i]->picture;
+            if (slot->decodes[i]->status != PictureReadStatus::Ok || p.size() != QSize(HexPictureSize, HexPictureSize))
+                continue;
+            halves[i] = scalePicture(p, QSize(HalfHexPictureSize, HalfHexPictureSize));
+            if (!halves[i].isNull())
+                halfPictures[i] = {halves[i].constBits(), halves[i].width(), halves[i].height(),
+                                   int(halves[i].bytesPerLine()), int(halves[i].format())};
+        }
+        (void)writePictureCacheFile(slot->halfFile, slot->halfKey, slot->sources, halfPictures);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "palette/graphicsstore.h"
 #include "palette/picturecache.h"
+#include "platform/hexpicture.h"
 #include "platform/imagefiles.h"
 
 #include <atomic>
@@ -54,15 +55,31 @@ struct GraphicsStore::Decode {
         });
     }
     bool decoded() const { return done.load(std::memory_order_acquire); }
+    // The picture scaled to the half-resolution hex, from the folder's second cache file; null when
+    // that file does not hold it.
+    const QImage& half()
+    {
+        std::call_once(halfOnce, [this] {
+            if (halfCache) {
+                QImage scaled = cachedPicture(*halfCache, cacheEntry);
+                if (scaled.size() == QSize(HalfHexPictureSize, HalfHexPictureSize))
+                    halfPicture = std::move(scaled);
+            }
+        });
+        return halfPicture;
+    }
 
     std::filesystem::path file;
     std::once_flag once;
     std::atomic<bool> done{false};
     PictureReadStatus status = PictureReadStatus::Missing;
     QImage picture;
-    std::shared_ptr<const PictureCacheFile> cache;  // set by the load, before any thread runs it
-    std::size_t cacheEntry = 0;
+    std::shared_ptr<const PictureCacheFile> cache;      // set by the load, before any thread runs it
+    std::shared_ptr<const PictureCacheFile> halfCache;  // the same for the half-resolution pictures
+    std::size_t cacheEntry = 0;                         // the file's entry in both cache files
     bool fromCache = false;  // the picture was served by the cache file
+    std::once_flag halfOnce;
+    QImage halfPicture;
 };
 
 // The cache file of one palette folder: its sources in name order and their decodes.
@@ -72,7 +89,10 @@ struct GraphicsStore::CacheSlot {
     std::vector<PictureSource> sources;
     std::vector<std::shared_ptr<Decode>> decodes;
     std::shared_ptr<const PictureCacheFile> cache;  // the sound cache the pictures come from
-    std::atomic<bool> claimed{false};               // written, or being written
+    std::filesystem::path halfFile;                 // the half-resolution pictures' cache file
+    std::string halfKey;
+    std::shared_ptr<const PictureCacheFile> halfCache;
+    std::atomic<bool> claimed{false};  // written, or being written
 };
 
 // A holder's picture, or the file it is to be decoded from. A file that does not decode leaves the

@@ -9,6 +9,8 @@ namespace tavelin {
 // Every hex graphic is a 287 x 287 picture holding one flat-topped hex of 256 x 222 pixels centred
 // on pixel (143, 143): columns 15..271, rows 32..254. Everything outside the hex is the key colour.
 inline constexpr int HexPictureSize = 287;
+// The hex picture of the half-resolution outputs (the low-resolution image, the printed sheets).
+inline constexpr int HalfHexPictureSize = 144;
 inline constexpr int HexPictureCentre = 143;
 inline constexpr int HexHalfWidth = 128;  // centre to the east and west vertices
 inline constexpr int HexHalfHeight = 111; // centre to the north and south sides

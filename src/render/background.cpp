@@ -5,7 +5,7 @@
 #include "palette/graphicsstore.h"
 #include "platform/hexpicture.h"
 #include "render/composer.h"
-#include "render/scaling.h"
+#include "platform/scaling.h"
 #include "render/screenrenderer.h"
 #include "render/textstyle.h"
 

@@ -4,7 +4,7 @@
 #include "model/palettetables.h"
 #include "palette/graphicsstore.h"
 #include "platform/hexpicture.h"
-#include "render/scaling.h"
+#include "platform/scaling.h"
 
 #include <QPainter>
 
@@ -161,6 +161,15 @@ const ComposedPicture& CompositionCache::keep(const Key& key, QImage picture)
     m_bytes += picture.sizeInBytes();
     const QRect used = usedRect(picture);
     return m_items.insert_or_assign(key, ComposedPicture{std::move(picture), used}).first->second;
+}
+
+void CompositionCache::offer(const QImage& picture, QSize size, QImage scaled)
+{
+    if (scaled.size() != size || scaled.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const Key key{picture.cacheKey(), size.width(), size.height(), 0};
+    if (!m_items.contains(key))
+        keep(key, std::move(scaled));
 }
 
 void CompositionCache::prepare(const std::vector<const QImage*>& pictures, QSize size)

@@ -5,7 +5,7 @@
 #include "model/programinfo.h"
 #include "palette/graphicsstore.h"
 #include "render/hextext.h"
-#include "render/scaling.h"
+#include "platform/scaling.h"
 #include "render/textstyle.h"
 
 #include <QPainter>

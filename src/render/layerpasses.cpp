@@ -3,12 +3,14 @@
 #include "model/mapmodel.h"
 #include "model/palettetables.h"
 #include "palette/graphicsstore.h"
+#include "platform/hexpicture.h"
 #include "render/composer.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <vector>
 
 namespace tavelin {
@@ -162,7 +164,19 @@ void runLayerPasses(const RenderSources& sources, CompositionCache& cache, const
     for (std::size_t k = 0; k < sideKinds.size(); ++k)
         for (int side = 1; side <= 6 && sidesUsed[k]; ++side)
             pictures.push_back(graphicPicture(sources.store, sideKinds[k], side));
-    cache.prepare(pictures, QSize(target.pictureSide, target.pictureSide));
+    const QSize size(target.pictureSide, target.pictureSide);
+    if (target.pictureSide == HalfHexPictureSize) {
+        // Half-resolution hex pictures the decoded-picture cache holds need no scaling.
+        std::set<std::pair<int, int>> offered;
+        for (int col = r.firstCol; col <= r.lastCol; ++col)
+            for (int row = r.firstRow; row <= r.lastRow; ++row)
+                for (int layer : passLayers)
+                    if (const int value = layerValue(sources.map.Grid(col, row), layer);
+                        value > 0 && (layer != Layer::Levels || elevation) && offered.emplace(layer, value).second)
+                        if (const QImage* picture = graphicPicture(sources.store, layer, value))
+                            cache.offer(*picture, size, sources.store.halfResolutionPicture(groupOfLayer(layer), value));
+    }
+    cache.prepare(pictures, size);
 
     for (int pass = 0; pass < 9; ++pass) {
         const int layer = passLayers[std::size_t(pass)];

@@ -250,6 +250,15 @@ TEST(PictureCacheFile, OrphansAreRemovedAndNothingElse)
         return file;
     };
     const fs::path keptFile = write(kept), goneFile = write(gone);
+    // Each palette folder's second file, of its half-resolution pictures, goes with the folder.
+    const auto writeHalf = [&](const fs::path& palette) {
+        const std::string key = halfResolutionCacheKey(palette.generic_string());
+        const fs::path file = pictureCacheFileFor(cache, key);
+        EXPECT_NE(file, pictureCacheFileFor(cache, palette.generic_string()));
+        EXPECT_EQ(writePictureCacheFile(file, key, f.sources, f.pictures), "");
+        return file;
+    };
+    const fs::path keptHalf = writeHalf(kept), goneHalf = writeHalf(gone);
     fs::remove(gone);
 
     // Files that are not ours, or not provably so, stay: another program's file, one of ours
@@ -268,7 +277,9 @@ TEST(PictureCacheFile, OrphansAreRemovedAndNothingElse)
 
     removeOrphanPictureCaches(cache);
     EXPECT_FALSE(fs::exists(goneFile));
+    EXPECT_FALSE(fs::exists(goneHalf));
     EXPECT_TRUE(fs::exists(keptFile));
+    EXPECT_TRUE(fs::exists(keptHalf));
     for (const fs::path& file : foreign)
         EXPECT_TRUE(fs::exists(file)) << file;
     removeOrphanPictureCaches(f.folder / "no such folder");

@@ -4,7 +4,7 @@
 #include "render/addondrawing.h"
 #include "render/composer.h"
 #include "render/largerenderer.h"
-#include "render/scaling.h"
+#include "platform/scaling.h"
 #include "render/screenrenderer.h"
 #include "support/memoryuse.h"
 

@@ -1,7 +1,7 @@
 #include "renderfixture.h"
 
 #include "render/composer.h"
-#include "render/scaling.h"
+#include "platform/scaling.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

@@ -2,7 +2,7 @@
 
 #include "platform/imagefiles.h"
 #include "render/largerenderer.h"
-#include "render/scaling.h"
+#include "platform/scaling.h"
 #include "render/textstyle.h"
 
 namespace tavelin::test {

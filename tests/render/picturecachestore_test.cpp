@@ -4,6 +4,8 @@
 #include "renderfixture.h"
 
 #include "palette/picturecache.h"
+#include "platform/scaling.h"
+#include "render/largerenderer.h"
 #include "support/tempfolder.h"
 
 #include <cstring>
@@ -70,6 +72,36 @@ protected:
     }
 
     std::vector<std::uint8_t> cacheBytes() const { return bytesOf(cacheFile()); }
+
+    fs::path halfCacheFile() const
+    {
+        const std::string key = (program.palettes() / "Basic").lexically_normal().generic_string();
+        return pictureCacheFileFor(cacheFolder.path(), halfResolutionCacheKey(key));
+    }
+
+    // Every holder's half-resolution picture as the store serves it (null where it serves none),
+    // and the busy map rendered whole at half resolution.
+    struct Half {
+        std::map<std::pair<int, int>, QImage> pictures;
+        QImage render;
+    };
+    Half half(bool cache)
+    {
+        LoadedPalette loaded(program.path());
+        loaded.store.setLazy(true);
+        if (cache)
+            loaded.store.setPictureCacheFolder(cacheFolder.path());
+        EXPECT_TRUE(loaded.load("Basic"));
+        Half result;
+        for (int g : {0, 1, 2, 3, 4, 6, 7, 8})
+            for (int n = 1; n <= loaded.store.lastHolder(g); ++n)
+                result.pictures[{g, n}] = loaded.store.halfResolutionPicture(g, n);
+        paintBusyMap(loaded.map, loaded.store);
+        LargeRenderer renderer(loaded.map, loaded.palette, loaded.store);
+        result.render = renderer.UpdateLargeMapSeq(previewWindow(4), LargeMapOptions{});
+        loaded.store.decodeAll();
+        return result;
+    }
 
     ProgramFolder program;
     TempFolder cacheFolder;
@@ -166,6 +198,55 @@ TEST_F(PictureCacheStore, ACacheFileCutShortWhileInUseIsDecodedAround)
         EXPECT_LT(served, reference.size());
         EXPECT_EQ(cacheBytes(), sound) << "the cache was written again";
     }
+}
+
+// The second cache file holds each hex picture scaled to the half-resolution hex: served, it is
+// exactly the scaled decoded picture, and a half-resolution render drawn from it is the render
+// made without any cache. Damaged, it serves nothing and is written again; put in the place of
+// the full-size pictures' file, it is refused.
+TEST_F(PictureCacheStore, HalfResolutionPicturesAreTheScaledOnes)
+{
+    const Half uncached = half(false);
+    for (const auto& [holder, picture] : uncached.pictures)
+        EXPECT_TRUE(picture.isNull()) << "no cache, no half-resolution picture";
+    (void)pictures(true);
+    ASSERT_TRUE(fs::exists(halfCacheFile())) << "written with the full-size pictures' file";
+
+    const Half cached = half(true);
+    std::size_t served = 0;
+    for (const auto& [holder, picture] : cached.pictures) {
+        const QImage& full = reference.at(holder);
+        if (full.size() != QSize(HexPictureSize, HexPictureSize)) {
+            EXPECT_TRUE(picture.isNull());
+            continue;
+        }
+        ASSERT_FALSE(picture.isNull()) << holder.first << "." << holder.second;
+        EXPECT_EQ(picture, scalePicture(full, QSize(HalfHexPictureSize, HalfHexPictureSize)))
+            << holder.first << "." << holder.second;
+        ++served;
+    }
+    EXPECT_GT(served, 10u);
+    EXPECT_EQ(cached.render, uncached.render);
+
+    // Damaged pixels: nothing served from the damaged part, the same render, the file made again.
+    const std::vector<std::uint8_t> sound = bytesOf(halfCacheFile());
+    std::vector<std::uint8_t> damaged = sound;
+    for (std::size_t at = sound.size() / 2; at < sound.size(); at += 4096)
+        damaged[at] ^= 0x5A;
+    std::ofstream(halfCacheFile(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
+    const Half afterDamage = half(true);
+    EXPECT_LT(std::count_if(afterDamage.pictures.begin(), afterDamage.pictures.end(),
+                            [](const auto& p) { return !p.second.isNull(); }),
+              std::ptrdiff_t(served));
+    EXPECT_EQ(afterDamage.render, uncached.render);
+    EXPECT_EQ(bytesOf(halfCacheFile()), sound) << "the damaged file was written again";
+
+    // The half-resolution file under the full-size file's name is not taken for it.
+    fs::copy_file(halfCacheFile(), cacheFile(), fs::copy_options::overwrite_existing);
+    std::size_t fromCache = 0;
+    expectSameBytes(pictures(true, true, &fromCache), reference);
+    EXPECT_EQ(fromCache, 0u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "renderfixture.h"
 
-#include "render/scaling.h"
+#include "platform/scaling.h"
 
 #include <QRandomGenerator>
 

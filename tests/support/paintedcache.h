@@ -22,13 +22,9 @@ inline std::filesystem::path cacheFileOf(const std::filesystem::path& cacheFolde
                                std::filesystem::absolute(paletteFolder).lexically_normal().generic_string());
 }
 
-// Rewrites the palette folder's cache file with every picture filled with `pixel` (premultiplied
-// ARGB); false when there is no sound cache file to paint.
-inline bool paintCachedPictures(const std::filesystem::path& cacheFolder, const std::filesystem::path& paletteFolder,
-                                std::uint32_t pixel)
+// Rewrites one cache file with every picture filled with `pixel`; false when it is not sound.
+inline bool paintCacheFile(const std::filesystem::path& file, const std::string& key, std::uint32_t pixel)
 {
-    const std::filesystem::path file = cacheFileOf(cacheFolder, paletteFolder);
-    const std::string key = std::filesystem::absolute(paletteFolder).lexically_normal().generic_string();
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     const auto cache = PictureCacheFile::parse(bytes, key, nullptr);
@@ -49,6 +45,20 @@ inline bool paintCachedPictures(const std::filesystem::path& cacheFolder, const 
         pictures.push_back(*pixels);
     }
     return writePictureCacheFile(file, key, cache->sources(), pictures).empty();
+}
+
+// Rewrites the palette folder's cache file, and its half-resolution pictures' file when there is
+// one, with every picture filled with `pixel` (premultiplied ARGB); false when there is no sound
+// cache file to paint.
+inline bool paintCachedPictures(const std::filesystem::path& cacheFolder, const std::filesystem::path& paletteFolder,
+                                std::uint32_t pixel)
+{
+    const std::string key = std::filesystem::absolute(paletteFolder).lexically_normal().generic_string();
+    if (!paintCacheFile(cacheFileOf(cacheFolder, paletteFolder), key, pixel))
+        return false;
+    const std::string halfKey = halfResolutionCacheKey(key);
+    const std::filesystem::path half = pictureCacheFileFor(cacheFolder, halfKey);
+    return !std::filesystem::exists(half) || paintCacheFile(half, halfKey, pixel);
 }
 
 }  // namespace tavelin::test

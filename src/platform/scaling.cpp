@@ -1,4 +1,4 @@
-#include "render/scaling.h"
+#include "platform/scaling.h"
 
 #include <algorithm>
 #include <bit>
