@@ -377,7 +377,9 @@ QImage mapPicture(MainWindow& window)
     window.session().mapFocusLost();
     window.redrawWholeMap(true);
     settle(120);
-    return window.mapView().grab().toImage();
+    // The whole sheet with its border hexes, as the view draws it, whatever part the window shows.
+    const QImage sheet = window.mapView().image();
+    return sheet.isNull() ? window.mapView().grab().toImage() : sheet;
 }
 
 // Presses the Print dialog's Preview and takes the picture of its pages: every page side by side,

@@ -68,7 +68,7 @@ struct Pictures {
 };
 
 // Reads every picture the text shows and sizes it to the text width and at most 0.42 of a page high
-// (never larger than drawn), so that a picture sits beside the text that explains it.
+// (0.65 for a wide picture; never larger than drawn), so that it sits beside the text that explains it.
 Pictures placePictures(QTextDocument& document, const QString& folder, QSizeF page)
 {
     struct Placed {
@@ -94,8 +94,8 @@ Pictures placePictures(QTextDocument& document, const QString& folder, QSizeF pa
         }
         pictures.png[name] = bytes;
         document.addResource(QTextDocument::ImageResource, QUrl(name), image);
-        const double width = std::min({double(image.width()), page.width(),
-                                       0.42 * page.height() * image.width() / image.height()});
+        const double tallest = (image.height() > image.width() ? 0.42 : 0.65) * page.height();
+        const double width = std::min({double(image.width()), page.width(), tallest * image.width() / image.height()});
         picture.format.setWidth(width);
         picture.format.setHeight(width * image.height() / image.width());
         QTextCursor cursor(&document);
@@ -152,9 +152,10 @@ bool writePdf(QTextDocument& document, const QString& target, const QPageLayout&
             if (n > 0)
                 writer.newPage();
             painter.save();
-            painter.setClipRect(QRectF(QPointF(0, 0), pageSize));
             painter.translate(0, -n * pageSize.height());
-            document.drawContents(&painter, QRectF(QPointF(0, n * pageSize.height()), pageSize));
+            // A picture that opens the next page starts right at this page's edge: its first row of
+            // pixels stays off this page.
+            document.drawContents(&painter, QRectF(0, n * pageSize.height(), pageSize.width(), pageSize.height() - 2));
             painter.restore();
             painter.setFont(footer);
             painter.setPen(Qt::darkGray);
@@ -175,7 +176,7 @@ QByteArray guideHtml(const QTextDocument& document, const Pictures& pictures)
     for (const auto& [name, png] : pictures.png)
         html.replace("src=\"" + name + "\"", "src=\"data:image/png;base64," + QString::fromLatin1(png.toBase64()) + "\"");
     const QString style = QStringLiteral(
-        "<meta charset=\"utf-8\"><title>Korvane Map User's Guide</title>\n"
+        "<title>Korvane Map User's Guide</title>\n"
         "<style>body{max-width:46em;margin:1em auto;padding:0 1em;line-height:1.4}"
         "img{max-width:100%;height:auto;border:1px solid #bbb}"
         "table{border-collapse:collapse;margin:0.5em 0}td,th{border:1px solid #bbb;padding:2px 8px}"
