@@ -474,7 +474,7 @@ void takeWindowShots(MainWindow& window, ShotPrompts& prompts)
     menu.saveImage->trigger();
     prompts.handlers.push_back(shoot("randommap"));
     menu.createRandom->trigger();
-    prompts.handlers.push_back(shoot("shortcuts", QSize(460, 700)));
+    prompts.handlers.push_back(shoot("shortcuts", QSize(460, 620)));
     menu.keyboardShortcuts->trigger();
 
     // The Print dialog with its sheet layout, the printed sheets as the preview shows them side by
