@@ -10,6 +10,7 @@
 #include "app/common/shortcuts.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -128,6 +129,33 @@ bool writeWhole(const QString& target, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// The same guide text gives the same PDF: the date Qt writes as the creation date becomes the one
+// SOURCE_DATE_EPOCH gives (the reproducible-builds convention), or blanks without it. The entry
+// keeps its length, so that the file's cross-reference offsets stay right.
+bool stampCreationDate(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const QByteArray key = "/CreationDate (D:";
+    const qsizetype start = bytes.indexOf(key);
+    const qsizetype end = start < 0 ? -1 : bytes.indexOf(')', start);
+    if (start < 0 || end < 0)
+        return true;  // no date written: nothing to make the same
+    QByteArray entry(end + 1 - start, ' ');
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    if (ok) {
+        const QByteArray date =
+            "/CreationDate (D:" + QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).toString("yyyyMMddHHmmss").toLatin1() + "Z)";
+        if (date.size() <= entry.size())
+            entry.replace(0, date.size(), date);
+    }
+    bytes.replace(start, entry.size(), entry);
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
 bool writePdf(QTextDocument& document, const QString& target, const QPageLayout& page, double footerHeight)
 {
     const QString partial = target + ".part";
@@ -164,6 +192,8 @@ bool writePdf(QTextDocument& document, const QString& target, const QPageLayout&
                              QString("Korvane Map User's Guide  \u00b7  %1 / %2").arg(n + 1).arg(pages));
         }
     }
+    if (!stampCreationDate(partial))
+        return false;
     QFile::remove(target);
     return QFile::rename(partial, target);
 }
