@@ -10,6 +10,7 @@
 #include "app/common/shortcuts.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
@@ -23,9 +24,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextCharFormat>
 #include <QTextFragment>
 #include <QTextImageFormat>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -84,7 +87,9 @@ Pictures placePictures(QTextDocument& document, const QString& folder, QSizeF pa
                 placed.push_back({fragment.position(), fragment.length(), fragment.charFormat().toImageFormat()});
 
     Pictures pictures;
-    for (Placed& picture : placed) {
+    // From the last picture back, so that a caption put in does not move the pictures before it.
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        Placed& picture = *it;
         const QString name = picture.format.name();
         QFile file(folder + '/' + name);
         const QByteArray bytes = !folder.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -103,7 +108,22 @@ Pictures placePictures(QTextDocument& document, const QString& folder, QSizeF pa
         cursor.setPosition(picture.position);
         cursor.setPosition(picture.position + picture.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(picture.format);
+        // The picture's text ("![text](name.png)") goes under it as its caption.
+        const QString caption = picture.format.property(QTextFormat::ImageAltText).toString().simplified();
+        if (!caption.isEmpty()) {
+            cursor.setPosition(picture.position + picture.length);
+            QTextBlockFormat below = cursor.blockFormat();
+            below.setTopMargin(2);
+            below.setBottomMargin(10);
+            QTextCharFormat small;
+            small.setFontItalic(true);
+            small.setFontPointSize(8.5);
+            small.setForeground(QColor(80, 80, 80));
+            cursor.insertBlock(below, small);
+            cursor.insertText(caption);
+        }
     }
+    std::reverse(pictures.missing.begin(), pictures.missing.end());
     return pictures;
 }
 
