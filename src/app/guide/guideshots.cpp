@@ -16,38 +16,33 @@
 #include "app/view/graphicbox.h"
 #include "app/view/mapview.h"
 #include "app/view/toolpanel.h"
-#include "editing/editscript.h"
 #include "editing/editsession.h"
 #include "editing/geometry.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QTabWidget>
-#include <QTextEdit>
-#include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace tavelin;
@@ -599,6 +594,12 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: guideshots PROGRAM_FOLDER OUT_FOLDER\n");
         return 1;
     }
+    // A window that waits for an answer nobody gives must not hold up the build: give up after a while.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::minutes(5));
+        std::fprintf(stderr, "guideshots: no pictures after 5 minutes; giving up\n");
+        std::_Exit(3);
+    }).detach();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setFont(QFont("Liberation Sans", 9));
