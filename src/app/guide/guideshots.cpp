@@ -9,8 +9,8 @@
 // style, fonts and random seed, and no date or path of this machine in any picture.
 
 #include "app/common/designerstate.h"
-#include "app/common/prompts.h"
 #include "app/dialogs/recoverdialog.h"
+#include "app/guide/shotkit.h"
 #include "app/shell/mainmenu.h"
 #include "app/shell/mainwindow.h"
 #include "app/view/graphicbox.h"
@@ -21,201 +21,27 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QImageWriter>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyleFactory>
-#include <QTabWidget>
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <thread>
 
 namespace fs = std::filesystem;
 using namespace tavelin;
+using namespace tavelin::guide;
 
 namespace {
-
-// The program folder as the guide names it, in place of the staging folder's real path.
-const QString ShownHome = QStringLiteral("~/.local/share/korvane-map");
-
-struct Run {
-    fs::path out;
-    fs::path home;
-    int written = 0;
-    bool failed = false;
-};
-
-Run* run = nullptr;
-
-// Lets queued events, timers and layouts settle: the pictures are taken only of a finished window.
-void settle(int milliseconds = 60)
-{
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents();
-    } while (clock.elapsed() < milliseconds);
-}
-
-// The picture in 256 colours, so that the guide stays small: the most used colours (counted on 5 bits a
-// channel, each the mean of what it stands for) make the palette, and every pixel takes the nearest.
-// The window's own colours are few and exact; only the map's textures lose a little.
-QImage fewColours(const QImage& picture)
-{
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    struct Bucket {
-        qint64 count = 0, r = 0, g = 0, b = 0;
-    };
-    std::vector<Bucket> buckets(32768);
-    const auto key = [](QRgb c) { return (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3); };
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            Bucket& bucket = buckets[std::size_t(key(line[x]))];
-            ++bucket.count;
-            bucket.r += qRed(line[x]);
-            bucket.g += qGreen(line[x]);
-            bucket.b += qBlue(line[x]);
-        }
-    }
-    std::vector<int> used;
-    for (int i = 0; i < int(buckets.size()); ++i)
-        if (buckets[std::size_t(i)].count > 0)
-            used.push_back(i);
-    // Most used first; equal counts by bucket number, so every run picks the same colours.
-    std::stable_sort(used.begin(), used.end(),
-                     [&](int a, int b) { return buckets[std::size_t(a)].count > buckets[std::size_t(b)].count; });
-    QList<QRgb> palette;
-    for (std::size_t i = 0; i < used.size() && i < 256; ++i) {
-        const Bucket& bucket = buckets[std::size_t(used[i])];
-        palette.append(qRgb(int(bucket.r / bucket.count), int(bucket.g / bucket.count), int(bucket.b / bucket.count)));
-    }
-    std::vector<int> nearest(buckets.size(), -1);
-    QImage indexed(rgb.size(), QImage::Format_Indexed8);
-    indexed.setColorTable(palette);
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uchar* out = indexed.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) {
-            int& best = nearest[std::size_t(key(line[x]))];
-            if (best < 0) {
-                int bestDistance = INT_MAX;
-                for (int i = 0; i < palette.size(); ++i) {
-                    const int dr = qRed(palette[i]) - qRed(line[x]);
-                    const int dg = qGreen(palette[i]) - qGreen(line[x]);
-                    const int db = qBlue(palette[i]) - qBlue(line[x]);
-                    const int distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-                    if (distance < bestDistance) {
-                        bestDistance = distance;
-                        best = i;
-                    }
-                }
-            }
-            out[x] = uchar(best);
-        }
-    }
-    return indexed;
-}
-
-void save(const QImage& picture, const QString& name)
-{
-    const QString file = QString::fromStdString((run->out / (name.toStdString() + ".png")).string());
-    QImageWriter writer(file, "png");
-    writer.setQuality(0);  // the smallest file: PNG stays lossless
-    QImage plain = fewColours(picture);
-    plain.setDotsPerMeterX(3780);  // 96 dpi, written the same on every run
-    plain.setDotsPerMeterY(3780);
-    if (!writer.write(plain)) {
-        std::fprintf(stderr, "guideshots: cannot write %s: %s\n", qPrintable(file), qPrintable(writer.errorString()));
-        run->failed = true;
-        return;
-    }
-    ++run->written;
-}
-
-// The staging folder's path in any text a window shows is replaced by the folder a user has.
-void hideStagingPath(QWidget& window)
-{
-    const QString home = QString::fromStdString(run->home.string());
-    for (QLineEdit* box : window.findChildren<QLineEdit*>())
-        if (box->text().contains(home))
-            box->setText(box->text().replace(home, ShownHome));
-    for (QLabel* label : window.findChildren<QLabel*>())
-        if (label->text().contains(home))
-            label->setText(label->text().replace(home, ShownHome));
-    for (QComboBox* drop : window.findChildren<QComboBox*>())
-        for (int i = 0; i < drop->count(); ++i)
-            if (drop->itemText(i).contains(home))
-                drop->setItemText(i, drop->itemText(i).replace(home, ShownHome));
-}
-
-QImage grabWindow(QWidget& window)
-{
-    hideStagingPath(window);
-    settle();
-    return window.grab().toImage();
-}
-
-// The prompts of a designer nobody sits at: questions answered Yes (so that commands go on),
-// messages reported on stderr, and each modal dialog handed to the next waiting handler, which
-// takes its picture; a dialog nobody waits for is cancelled.
-class ShotPrompts final : public Prompts {
-public:
-    std::vector<std::function<int(QDialog&)>> handlers;
-
-    void showMessage(MessageIcon, std::string_view title, std::string_view text) override
-    {
-        std::fprintf(stderr, "guideshots: message \"%.*s\": %.*s\n", int(title.size()), title.data(), int(text.size()),
-                     text.data());
-    }
-    void beep() override {}
-    std::string InputBox(std::string_view, std::string_view, std::string_view defaultText) override
-    {
-        return std::string(defaultText);
-    }
-    Answer ask(MessageIcon, std::string_view, std::string_view) override { return Answer::Yes; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-    int exec(QDialog& dialog) override
-    {
-        if (handlers.empty())
-            return QDialog::Rejected;
-        auto handler = std::move(handlers.front());
-        handlers.erase(handlers.begin());
-        dialog.show();
-        settle();
-        const int result = handler(dialog);
-        dialog.hide();
-        return result;
-    }
-    bool chooseColor(QColor&, const QString&) override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
-};
-
-// A handler that takes the dialog's picture and cancels it.
-std::function<int(QDialog&)> shoot(const QString& name, QSize size = {})
-{
-    return [name, size](QDialog& dialog) {
-        if (size.isValid())
-            dialog.resize(size);
-        save(grabWindow(dialog), name);
-        return int(QDialog::Rejected);
-    };
-}
 
 bool copyFolder(const fs::path& from, const fs::path& to)
 {
@@ -305,98 +131,6 @@ QImage sideBySide(const std::vector<std::pair<QImage, QString>>& pictures)
 QRect partOf(QWidget& window, QWidget& part)
 {
     return QRect(part.mapTo(&window, QPoint(0, 0)), part.size());
-}
-
-// --- driving the edit session as the mouse does ---
-
-class Hands {
-public:
-    explicit Hands(MainWindow& window) : m_window(window) {}
-
-    void click(int col, int row, int button = MouseButton::Left, int shift = 0)
-    {
-        const MapPoint at = hexCentre(col, row);
-        session().mouseMove(0, shift, at.x, at.y);
-        session().mousePress(button, shift, at.x, at.y);
-        session().mouseRelease(button, shift, at.x, at.y);
-    }
-    // A held drag through the hexes, as painting many hexes does.
-    void drag(const std::vector<HexPos>& hexes)
-    {
-        const MapPoint first = hexCentre(hexes.front());
-        session().mousePress(MouseButton::Left, 0, first.x, first.y);
-        for (const HexPos& hex : hexes) {
-            const MapPoint at = hexCentre(hex);
-            session().mouseMove(MouseButton::Left, 0, at.x, at.y);
-        }
-        const MapPoint last = hexCentre(hexes.back());
-        session().mouseRelease(MouseButton::Left, 0, last.x, last.y);
-    }
-    // A path: a click where it starts and where it turns, a right-click to end it.
-    void path(const std::vector<HexPos>& turns)
-    {
-        for (const HexPos& hex : turns) {
-            const MapPoint at = hexCentre(hex);
-            session().mouseMove(0, 0, at.x, at.y);
-            session().mousePress(MouseButton::Left, 0, at.x, at.y);
-            session().mouseRelease(MouseButton::Left, 0, at.x, at.y);
-        }
-        const MapPoint end = hexCentre(turns.back());
-        session().mousePress(MouseButton::Right, 0, end.x, end.y);
-        session().mouseRelease(MouseButton::Right, 0, end.x, end.y);
-    }
-    // Every hex of the rectangle, column by column.
-    void fill(int col1, int row1, int col2, int row2)
-    {
-        for (int col = col1; col <= col2; ++col) {
-            std::vector<HexPos> run;
-            for (int row = row1; row <= row2; ++row)
-                run.push_back({col, row});
-            drag(run);
-        }
-    }
-    void use(int tool, int graphic)
-    {
-        session().toolClick(tool);
-        session().graphicClick(graphic);
-        settle(20);
-    }
-
-private:
-    EditSession& session() { return m_window.session(); }
-    MainWindow& m_window;
-};
-
-QImage mapPicture(MainWindow& window)
-{
-    window.session().mapFocusLost();
-    window.redrawWholeMap(true);
-    settle(120);
-    // The whole sheet with its border hexes, as the view draws it, whatever part the window shows.
-    const QImage sheet = window.mapView().image();
-    return sheet.isNull() ? window.mapView().grab().toImage() : sheet;
-}
-
-// Presses the Print dialog's Preview and takes the picture of its pages: every page side by side,
-// or the first page alone, large enough to read.
-void previewShot(ShotPrompts& prompts, QDialog& printDialog, const QString& name, bool allPages)
-{
-    prompts.handlers.push_back([name, allPages](QDialog& shown) {
-        shown.resize(allPages ? QSize(1100, 560) : QSize(760, 940));
-        settle(100);
-        auto* pages = shown.findChild<QPrintPreviewWidget*>();
-        if (!pages)
-            return int(QDialog::Rejected);
-        pages->setViewMode(allPages ? QPrintPreviewWidget::AllPagesView : QPrintPreviewWidget::SinglePageView);
-        pages->updatePreview();
-        settle(200);
-        pages->fitInView();
-        settle(300);
-        save(pages->grab().toImage(), name);
-        return int(QDialog::Rejected);
-    });
-    if (auto* preview = printDialog.findChild<QPushButton*>("PreviewButton"))
-        preview->click();
 }
 
 void takeWindowShots(MainWindow& window, ShotPrompts& prompts)
@@ -504,86 +238,6 @@ void takeWindowShots(MainWindow& window, ShotPrompts& prompts)
     }
 }
 
-// --- the worked example: from an empty sheet to a printed map ---
-
-void takeExampleShots(MainWindow& window, ShotPrompts& prompts)
-{
-    Hands hands(window);
-    window.menu().clearItems[0]->trigger();  // New Map (Default settings)
-    settle(200);
-    save(grabWindow(window), "step01");
-
-    // Grassland over the whole sheet, then sand in the south-west.
-    hands.use(0, 7);
-    hands.fill(0, 0, 14, 16);
-    hands.use(0, 2);
-    hands.fill(0, 13, 3, 16);
-    save(mapPicture(window), "step02");
-
-    // A lake in the south-west, deepening away from its shore.
-    hands.use(1, 2);
-    hands.drag({{0, 14}, {1, 14}, {0, 15}, {1, 15}, {2, 15}, {0, 16}, {1, 16}, {2, 16}, {3, 16}});
-    hands.use(1, 3);
-    hands.drag({{0, 16}, {1, 16}});
-    save(mapPicture(window), "step03");
-
-    // The river from the north edge down to the lake.
-    hands.use(2, 3);
-    hands.path({{6, -1}, {6, 4}, {3, 9}, {3, 13}, {1, 14}});
-    save(mapPicture(window), "step04");
-
-    // A road from west to east that crosses the river, and its bridge.
-    hands.use(4, 2);
-    hands.path({{-1, 6}, {5, 6}, {14, 6}, {15, 6}});
-    save(mapPicture(window), "step05");
-
-    // Woods on the east bank.
-    hands.use(3, 1);
-    hands.fill(9, 9, 12, 12);
-    hands.use(3, 2);
-    hands.fill(10, 10, 11, 11);
-    save(mapPicture(window), "step06");
-
-    // A village at the crossroads.
-    hands.use(3, 6);
-    hands.drag({{7, 5}, {8, 5}, {7, 7}});
-    hands.use(3, 9);
-    hands.drag({{8, 7}, {9, 6}});
-    hands.use(3, 11);
-    hands.click(8, 4);
-    save(mapPicture(window), "step07");
-
-    // A hill in the north-east: level 1 with a level-2 top.
-    hands.use(8, 1);
-    hands.fill(10, 0, 13, 3);
-    hands.use(8, 2);
-    hands.fill(11, 1, 12, 2);
-    save(mapPicture(window), "step08");
-
-    // The title, in Map Properties.
-    prompts.handlers.push_back([](QDialog& dialog) {
-        if (auto* tabs = dialog.findChild<QTabWidget*>())
-            tabs->setCurrentIndex(2);
-        if (auto* title = dialog.findChild<QLineEdit*>("TitleText"))
-            title->setText("Bridge at Harrow Ford");
-        if (auto* credits = dialog.findChild<QLineEdit*>("CreditsText"))
-            credits->setText("A worked example");
-        settle();
-        save(grabWindow(dialog), "step09");
-        return int(QDialog::Accepted);
-    });
-    window.menu().mapProperties->trigger();
-    settle(200);
-
-    // Printing on two rows of sheets that overlap, with an assembly page to tape them by.
-    prompts.handlers.push_back([&prompts](QDialog& dialog) {
-        save(grabWindow(dialog), "step10");
-        previewShot(prompts, dialog, "step10sheets", true);
-        return int(QDialog::Rejected);
-    });
-    window.menu().print->trigger();
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -604,8 +258,7 @@ int main(int argc, char* argv[])
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setFont(QFont("Liberation Sans", 9));
 
-    Run state;
-    run = &state;
+    ShotRun& state = shotRun();
     const fs::path program = argv[1];
     state.out = argv[2];
     state.home = state.out / "home";
