@@ -38,7 +38,7 @@ void takeExampleShots(MainWindow& window, ShotPrompts& prompts)
     hands.path({{6, -1}, {6, 4}, {3, 9}, {3, 13}, {1, 14}});
     save(mapPicture(window), "step04");
 
-    // A road from west to east that crosses the river, and its bridge.
+    // A road from west to east that crosses the river.
     hands.use(4, 2);
     hands.path({{-1, 6}, {5, 6}, {14, 6}, {15, 6}});
     save(mapPicture(window), "step05");
@@ -50,7 +50,7 @@ void takeExampleShots(MainWindow& window, ShotPrompts& prompts)
     hands.fill(10, 10, 11, 11);
     save(mapPicture(window), "step06");
 
-    // A village at the crossroads.
+    // A village beside the road.
     hands.use(3, 6);
     hands.drag({{7, 5}, {8, 5}, {7, 7}});
     hands.use(3, 9);
