@@ -9,6 +9,8 @@
 // style, fonts and random seed, and no date or path of this machine in any picture.
 
 #include "app/common/designerstate.h"
+#include "app/commands/addoncommands.h"
+#include "app/dialogs/addondialog.h"
 #include "app/dialogs/recoverdialog.h"
 #include "app/guide/shotkit.h"
 #include "app/shell/mainmenu.h"
@@ -152,6 +154,19 @@ void takeWindowShots(MainWindow& window, ShotPrompts& prompts)
                                     {"Status bar", partOf(window, *window.statusBar()), true, 0.5}}),
              "window");
     }
+
+    // An add-on: the fortress picture chosen in "Add-On Graphic Selection", then placed with a click.
+    window.session().toolClick(Tool::AddOns);
+    prompts.handlers.push_back([](QDialog& dialog) {
+        auto& selection = dynamic_cast<AddOnDialog&>(dialog);
+        selection.chooseFile("Fortress.gif");
+        settle();
+        save(grabWindow(dialog), "addon");
+        return int(QDialog::Accepted);
+    });
+    window.addOnCommands().add();
+    hands.click(12, 13);
+    settle(120);
 
     // Each tool's panel below the tool buttons, three side by side with their names.
     const std::vector<std::pair<int, QString>> panels{{0, "Terrain"},   {4, "Lower Paths"}, {7, "Walls"},
