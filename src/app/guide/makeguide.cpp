@@ -26,6 +26,8 @@
 #include <QTextDocument>
 #include <QTextCharFormat>
 #include <QTextFragment>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextImageFormat>
 
 #include <algorithm>
@@ -125,6 +127,23 @@ Pictures placePictures(QTextDocument& document, const QString& folder, QSizeF pa
     }
     std::reverse(pictures.missing.begin(), pictures.missing.end());
     return pictures;
+}
+
+// Tables drawn with thin grey rules and some room in their cells, not Qt's double black lines.
+void styleTables(QTextDocument& document)
+{
+    const auto frames = document.rootFrame()->childFrames();
+    for (QTextFrame* frame : frames) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setBorder(0.5);
+        format.setBorderBrush(QColor(150, 150, 150));
+        format.setCellPadding(3);
+        format.setCellSpacing(0);
+        table->setFormat(format);
+    }
 }
 
 // The chapters after the worked example (the first chapter) start on a page of their own.
@@ -277,6 +296,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     breakAfterExample(document);
+    styleTables(document);
 
     if (!writePdf(document, QString::fromLocal8Bit(argv[2]), page, footerHeight)) {
         std::fprintf(stderr, "makeguide: cannot write %s\n", argv[2]);
