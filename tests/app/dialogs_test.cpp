@@ -51,6 +51,7 @@ private slots:
     void helpLinksOpenOnlyWhatTheyShould();
     void helpMenuOpensTheGuideAndTheMakersPages();
     void theGuideWithoutAPdfViewerSaysWhereItIs();
+    void theGuideWithoutAPdfViewerOpensItsWebPage();
 };
 
 void DialogsTest::openDialogShowsTheSelectedMapsHeader()
@@ -468,6 +469,61 @@ void DialogsTest::theGuideWithoutAPdfViewerSaysWhereItIs()
     pressKey(w, Qt::Key_F1);
     QCOMPARE(d->prompts.urls.size(), links);
     QCOMPARE(d->prompts.messages.back().text, "The user's guide " + guide.string() + " was not found.");
+}
+
+// Beside the PDF lies the same guide as a web page: without a PDF viewer the browser shows it, and
+// only with neither program is the user told where the two files are.
+void DialogsTest::theGuideWithoutAPdfViewerOpensItsWebPage()
+{
+    ProgramFolder folder;
+    auto d = startQuietDesigner(folder);
+    MainWindow& w = **d;
+    const auto pdf = folder.write("VamorUsersGuide.pdf", "%PDF-1.4");
+    const auto html = folder.write("VamorUsersGuide.html", "<html></html>");
+    const QUrl pdfUrl = QUrl::fromLocalFile(QString::fromStdString(pdf.string()));
+    const QUrl htmlUrl = QUrl::fromLocalFile(QString::fromStdString(html.string()));
+
+    // A PDF viewer: the PDF, nothing else.
+    pressKey(w, Qt::Key_F1);
+    QCOMPARE(d->prompts.urls, std::vector<QUrl>{pdfUrl});
+
+    // No PDF viewer: the web page, without a question.
+    d->prompts.urls.clear();
+    d->prompts.urlsOpened = {false, true};
+    pressKey(w, Qt::Key_F1);
+    QCOMPARE(d->prompts.urls, (std::vector<QUrl>{pdfUrl, htmlUrl}));
+    QVERIFY(d->prompts.questions.empty() && d->prompts.messages.empty());
+
+    // Neither: both places are named; Yes opens their folder, and without a program for folders
+    // both places are said once more.
+    d->prompts.urls.clear();
+    d->prompts.urlsOpened = {false, false, false};
+    d->prompts.answers = {Answer::Yes};
+    pressKey(w, Qt::Key_F1);
+    QCOMPARE(d->prompts.questions.size(), std::size_t(1));
+    QCOMPARE(d->prompts.questions[0].text, "The user's guide is at " + pdf.string() + " and " + html.string() +
+                                               "; no program to open PDF or HTML files was found.\n\n"
+                                               "Open the folder that holds it?");
+    QCOMPARE(d->prompts.urls.size(), std::size_t(3));
+    QCOMPARE(d->prompts.urls[2], QUrl::fromLocalFile(QString::fromStdString(folder.path().string())));
+    QCOMPARE(d->prompts.messages.size(), std::size_t(1));
+    QCOMPARE(d->prompts.messages[0].text, "No program to open folders was found either. The user's guide is at " +
+                                              pdf.string() + " and " + html.string() + ".");
+
+    // Only the web page there: it is opened; no browser either: its place is said.
+    std::filesystem::remove(pdf);
+    d->prompts.urls.clear();
+    d->prompts.questions.clear();
+    d->prompts.urlsOpened = {true};
+    pressKey(w, Qt::Key_F1);
+    QCOMPARE(d->prompts.urls, std::vector<QUrl>{htmlUrl});
+    d->prompts.urlsOpened = {false};
+    d->prompts.answers = {Answer::No};
+    pressKey(w, Qt::Key_F1);
+    QCOMPARE(d->prompts.questions.size(), std::size_t(1));
+    QCOMPARE(d->prompts.questions[0].text, "The user's guide is at " + html.string() +
+                                               "; no program to open HTML files was found.\n\n"
+                                               "Open the folder that holds it?");
 }
 
 KORVANE_APP_TEST(DialogsTest);

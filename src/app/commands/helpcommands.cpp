@@ -99,23 +99,31 @@ void HelpCommands::usersGuide()
 {
     m_shell.session().mapFocusLost();
     Prompts& prompts = m_shell.prompts();
-    const std::filesystem::path guide = m_shell.state().folders.app / UsersGuideFile;
-    if (!fileExists(guide)) {
+    const std::filesystem::path pdf = m_shell.state().folders.app / UsersGuideFile;
+    const std::filesystem::path html = m_shell.state().folders.app / UsersGuideHtmlFile;
+    const bool hasPdf = fileExists(pdf);
+    const bool hasHtml = fileExists(html);
+    if (!hasPdf && !hasHtml) {
         prompts.showMessage(MessageIcon::Information, "User's Guide",
-                            "The user's guide " + guide.string() + " was not found.");
+                            "The user's guide " + pdf.string() + " was not found.");
         return;
     }
-    if (prompts.openUrl(QUrl::fromLocalFile(pathText(guide))))
+    if (hasPdf && prompts.openUrl(QUrl::fromLocalFile(pathText(pdf))))
         return;
-    // No PDF viewer: the user learns where the guide is, and may have its folder opened.
+    // No PDF viewer: the same guide as a web page, in the desktop's browser.
+    if (hasHtml && prompts.openUrl(QUrl::fromLocalFile(pathText(html))))
+        return;
+    // Nothing to show it with: the user learns where the guide is, and may have its folder opened.
+    const std::string where = hasPdf && hasHtml ? pdf.string() + " and " + html.string()
+                              : hasPdf          ? pdf.string()
+                                                : html.string();
+    const std::string kinds = hasPdf && hasHtml ? "PDF or HTML" : hasPdf ? "PDF" : "HTML";
     const Answer answer = prompts.ask(MessageIcon::Information, "User's Guide",
-                                      "The user's guide is at " + guide.string() +
-                                          "; no program to open PDF files was found." + TwoLineBreaks +
-                                          "Open the folder that holds it?");
-    if (answer == Answer::Yes && !prompts.openUrl(QUrl::fromLocalFile(pathText(guide.parent_path()))))
+                                      "The user's guide is at " + where + "; no program to open " + kinds +
+                                          " files was found." + TwoLineBreaks + "Open the folder that holds it?");
+    if (answer == Answer::Yes && !prompts.openUrl(QUrl::fromLocalFile(pathText(pdf.parent_path()))))
         prompts.showMessage(MessageIcon::Information, "User's Guide",
-                            "No program to open folders was found either. The user's guide is at " +
-                                guide.string() + ".");
+                            "No program to open folders was found either. The user's guide is at " + where + ".");
 }
 
 void HelpCommands::keyboardShortcuts()

@@ -13,6 +13,8 @@ class TipOfDayDialog;
 struct HelpLinks;
 
 inline constexpr const char* UsersGuideFile = "VamorUsersGuide.pdf";
+// The same guide as one web page, for a desktop without a PDF viewer.
+inline constexpr const char* UsersGuideHtmlFile = "VamorUsersGuide.html";
 
 // The links of the Help menu. The maker's addresses come from the settings; a web address is used
 // only when it is an http or https address, a mail address only when it is a plain address, so that
@@ -31,6 +33,8 @@ public:
     void showTips();
     TipOfDayDialog* tipsWindow() const;
 
+    // F1: the PDF guide in the desktop's PDF viewer; without one, the HTML guide in its browser;
+    // without either, where the guide is, with an offer to open its folder.
     void usersGuide();
     // Help > "Keyboard Shortcuts": the shortcut table in a dialog.
     void keyboardShortcuts();
