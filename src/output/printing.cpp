@@ -70,16 +70,20 @@ public:
         return {area.width(), area.height()};
     }
 
+    // A rectangle of the printable area given in inches, in the painter's units.
+    QRectF onPage(const PageRect& target) const
+    {
+        const double dpiX = m_device.logicalDpiX(), dpiY = m_device.logicalDpiY();
+        return {target.left * dpiX, target.top * dpiY, target.width * dpiX, target.height * dpiY};
+    }
+
     // Paints a rectangle of the picture into a rectangle of the printable area given in inches,
     // scaled to fill it.
     void paint(const QImage& picture, const QRectF& source, const PageRect& target)
     {
-        const double dpiX = m_device.logicalDpiX(), dpiY = m_device.logicalDpiY();
-        const QRectF onPage(target.left * dpiX, target.top * dpiY, target.width * dpiX, target.height * dpiY);
         m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        m_painter.drawImage(onPage, picture, source);
+        m_painter.drawImage(onPage(target), picture, source);
     }
-    void paint(const QImage& picture, const PageRect& target) { paint(picture, QRectF(picture.rect()), target); }
 
 private:
     QPainter& m_painter;
@@ -120,6 +124,8 @@ public:
         m_options = job.render;
         m_options.footer = true;
         m_options.title = true;
+        // The renders hold the pictures; lines and text are drawn over them on the page.
+        m_options.linesAndText = false;
     }
 
     std::string run()
@@ -129,7 +135,7 @@ public:
             if (!m_printer.nextPage(&portrait))
                 return pageFailed();
             drawAssemblyGuide(m_printer.painter(), m_printer.dpiX(), m_printer.dpiY(), m_printer.printable(), m_layout,
-                              halfMap(), m_job.mapTitle);
+                              guidePicture(), m_job.mapTitle);
         }
         if (m_layout.poster)
             return poster();
@@ -165,6 +171,44 @@ private:
         return m_halfMap;
     }
 
+    // The assembly page's small picture of the whole map: the half-resolution render with its
+    // lines and text drawn in.
+    QImage guidePicture()
+    {
+        QImage picture = halfMap();
+        QPainter painter(&picture);
+        m_renderer.drawLinesAndText(painter, previewWindow(4), m_options);
+        return picture;
+    }
+
+    // Prints the part `source` of a render into `target` on the page, then the lines and text of
+    // that part of the map over it, drawn at the printer's resolution rather than scaled up with
+    // the render's pixels. `origin`: the image pixel at the render's top-left; `reduction`: the
+    // render's (its pixels are those of the full image or of its half-resolution form).
+    void printMapPart(const QImage& canvas, QPoint origin, int reduction, const QRectF& source,
+                      const PageRect& target)
+    {
+        m_printer.paint(canvas, source, target);
+        if (source.isEmpty())
+            return;
+        const QRectF image = source.translated(origin);
+        const QRect covered = image.toAlignedRect();
+        const LargeWindow window{covered.x(), covered.y(), covered.width(), covered.height(), reduction};
+        const QRectF page = m_printer.onPage(target);
+        QPainter& painter = m_printer.painter();
+        painter.save();
+        painter.setClipRect(page);
+        painter.translate(page.topLeft());
+        painter.scale(page.width() / source.width(), page.height() / source.height());
+        painter.translate(window.startX - image.x(), window.startY - image.y());
+        m_renderer.drawLinesAndText(painter, window, m_options);
+        painter.restore();
+    }
+    void printMapPart(const QImage& canvas, QPoint origin, int reduction, const PageRect& target)
+    {
+        printMapPart(canvas, origin, reduction, QRectF(canvas.rect()), target);
+    }
+
     // The marks around a sheet printed at `target`, when they are chosen.
     void marks(int sheet, const PageRect& target)
     {
@@ -188,6 +232,7 @@ private:
     std::string poster()
     {
         progress(0, 1);
+        const int reduction = m_layout.highResolution ? 1 : 2;
         const QImage canvas = m_layout.highResolution
                                   ? opaque(m_renderer.UpdateLargeMapSeq({0, 0, FullMapWidth, FullMapHeight, 1}, m_options))
                                   : halfMap();
@@ -195,7 +240,7 @@ private:
         const QPageLayout page = posterPageLayout(m_layout);
         if (!m_printer.nextPage(&page))
             return pageFailed();
-        m_printer.paint(canvas, posterMapRect(m_layout));
+        printMapPart(canvas, {}, reduction, posterMapRect(m_layout));
         drawCropMarks(m_printer.painter(), m_printer.dpiX(), m_printer.dpiY(), posterMapRect(m_layout),
                       posterPageSize(m_layout));
         return {};
@@ -213,7 +258,7 @@ private:
             const QImage canvas = opaque(m_renderer.UpdateLargeMapSeq({w.x, w.y, w.width, w.height, 1}, m_options));
             if (!nextSheetPage())
                 return pageFailed();
-            m_printer.paint(canvas, centredSheetRect(m_layout));
+            printMapPart(canvas, {w.x, w.y}, 1, centredSheetRect(m_layout));
             marks(sheet, centredSheetRect(m_layout));
             progress(++done, total);
         }
@@ -233,7 +278,7 @@ private:
             opaque(m_renderer.UpdateLargeMapSeq({0, 0, window.width(), window.height(), 1}, m_options));
         if (!nextSheetPage())
             return pageFailed();
-        m_printer.paint(canvas, sheet.target);
+        printMapPart(canvas, {}, 1, sheet.target);
         marks(1, sheet.target);
         progress(1, 1);
         return {};
@@ -249,7 +294,7 @@ private:
         case PrintMethod::FitToOneSheet:
             if (!nextSheetPage())
                 return pageFailed();
-            m_printer.paint(canvas, centredSheetRect(m_layout));
+            printMapPart(canvas, {}, 2, centredSheetRect(m_layout));
             marks(1, centredSheetRect(m_layout));
             return {};
         case PrintMethod::HalfResolutionSingle: {
@@ -262,7 +307,7 @@ private:
                 return {};
             if (!nextSheetPage())
                 return pageFailed();
-            m_printer.paint(canvas, sheet.source, sheet.target);
+            printMapPart(canvas, {}, 2, sheet.source, sheet.target);
             marks(1, sheet.target);
             return {};
         }
@@ -281,7 +326,7 @@ private:
                 source = QRectF(f.x * canvas.width(), f.y * canvas.height(), f.width * canvas.width(),
                                 f.height * canvas.height());
             }
-            m_printer.paint(canvas, source, centredSheetRect(m_layout));
+            printMapPart(canvas, {}, 2, source, centredSheetRect(m_layout));
             marks(i, centredSheetRect(m_layout));
         }
         return {};

@@ -176,23 +176,40 @@ FooterLayout footerLayout(const MapProperties& p, const LargeWindow& window, boo
     return layout;
 }
 
+namespace {
+
+bool inWindow(const LargeWindow& window, QPointF at, QSizeF size)
+{
+    return textReaches(at, size, QSizeF(window.width, window.height));
+}
+
+bool textInWindow(const LargeWindow& window, QPointF at, const QFont& font, const QString& text)
+{
+    return inWindow(window, at, QSizeF(textWidth(font, text), textHeight(font, text)));
+}
+
+}  // namespace
+
 void drawFooter(QPainter& painter, const MapProperties& p, const LargeWindow& window, bool footerFlag, bool titleFlag,
-                int baseElevation, const GraphicsStore* store, std::string_view creditLine)
+                int baseElevation, const GraphicsStore* store, std::string_view creditLine, TextPieces pieces)
 {
     const int d = window.reduction;
     const int e = 3 - d;
     const FooterLayout layout = footerLayout(p, window, titleFlag, baseElevation, store);
-    if (footerFlag)
+    const bool all = pieces == TextPieces::All;
+    if (footerFlag && (all || inWindow(window, layout.logoAt, layout.logo->size())))
         painter.drawImage(layout.logoAt, *layout.logo);
 
     // The credit line takes the title's look: its colour, and its outline when the title has one,
     // so that white text on a pale map stays readable.
     QColor lastColour = Qt::black;
     std::optional<QColor> outline;
+    // On a printer the painter's units are the canvas's pixels scaled onto the page.
+    const auto setFont = [&painter](const QFont& font) { painter.setFont(fontOnDevice(font, painter.device())); };
     if (layout.printTitle) {
         const TextStyle& style = p.TextStyles[0];
-        painter.setFont(layout.titleFont);
         const QString text = qtext(titleLineText(p));
+        setFont(layout.titleFont);
         if (style.TextType == 1) {
             lastColour = Qt::black;
             outline = Qt::white;
@@ -202,26 +219,29 @@ void drawFooter(QPainter& painter, const MapProperties& p, const LargeWindow& wi
         } else {
             lastColour = colourOf(style.Color);
         }
-        if (outline) {
+        if (!all && !textInWindow(window, layout.titleAt, layout.titleFont, text)) {
+            // Not on this sheet; its look still sets the credit line's.
+        } else if (outline) {
             printDiagonalOutlined(painter, layout.titleAt, text, lastColour, *outline, e);
         } else {
             painter.setPen(lastColour);
             printText(painter, layout.titleAt, text);
         }
     }
-    if (footerFlag) {
-        painter.setFont(creditFont(d));
-        const QString text = qtext(creditLine.empty() ? creditLineText() : std::string(creditLine));
+    const QString credit = qtext(creditLine.empty() ? creditLineText() : std::string(creditLine));
+    if (footerFlag && (all || textInWindow(window, layout.creditAt, creditFont(d), credit))) {
+        setFont(creditFont(d));
         if (outline) {
-            printDiagonalOutlined(painter, layout.creditAt, text, lastColour, *outline, 1);
+            printDiagonalOutlined(painter, layout.creditAt, credit, lastColour, *outline, 1);
         } else {
             painter.setPen(lastColour);
-            printText(painter, layout.creditAt, text);
+            printText(painter, layout.creditAt, credit);
         }
     }
-    if (baseElevation != 0) {
-        painter.setFont(noteFont(d));
-        printDiagonalOutlined(painter, layout.noteAt, qtext(baseElevationText(baseElevation)), Qt::black, Qt::white, e);
+    const QString note = qtext(baseElevationText(baseElevation));
+    if (baseElevation != 0 && (all || textInWindow(window, layout.noteAt, noteFont(d), note))) {
+        setFont(noteFont(d));
+        printDiagonalOutlined(painter, layout.noteAt, note, Qt::black, Qt::white, e);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/geometry.h"
+#include "render/textstyle.h"
 
 #include <QFont>
 #include <QImage>
@@ -53,9 +54,10 @@ FooterLayout footerLayout(const MapProperties& properties, const LargeWindow& wi
 
 // The footer in the lower left corner of the full image: the logo and the credit line (footer
 // flag), the title line (title flag) and the base-elevation note (whenever it is not 0). Printed sheets
-// carry a credit line of their own; an empty one is the renders' usual creditLineText().
+// carry a credit line of their own; an empty one is the renders' usual creditLineText(). The
+// painter's units are the window's canvas pixels, on a canvas or scaled onto a printed page.
 void drawFooter(QPainter& painter, const MapProperties& properties, const LargeWindow& window, bool footerFlag,
                 bool titleFlag, int baseElevation, const GraphicsStore* store = nullptr,
-                std::string_view creditLine = {});
+                std::string_view creditLine = {}, TextPieces pieces = TextPieces::All);
 
 }  // namespace tavelin

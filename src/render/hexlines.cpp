@@ -31,6 +31,26 @@ const std::vector<int>& dashPattern(int lineType)
     }
 }
 
+// Whether the step `position` of a line in a dash pattern is drawn.
+bool patternOn(const std::vector<int>& pattern, int period, int position)
+{
+    int at = position % period;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (at < pattern[i])
+            return i % 2 == 0;
+        at -= pattern[i];
+    }
+    return false;
+}
+
+int patternPeriod(const std::vector<int>& pattern)
+{
+    int period = 0;
+    for (int run : pattern)
+        period += run;
+    return period;
+}
+
 // A 1-pixel line in a dash pattern, drawn pixel by pixel along its longer direction from `from` up
 // to (not including) `to`, both in full-image pixels. The pattern runs on from `position`, so it
 // continues around the corners of a hex; and because every pixel is found in full-image
@@ -38,10 +58,8 @@ const std::vector<int>& dashPattern(int lineType)
 class PatternLine {
 public:
     PatternLine(QImage& canvas, const LargeWindow& window, QRgb colour, const std::vector<int>& pattern)
-        : m_canvas(canvas), m_window(window), m_colour(colour), m_pattern(pattern)
+        : m_canvas(canvas), m_window(window), m_colour(colour), m_pattern(pattern), m_period(patternPeriod(pattern))
     {
-        for (int run : pattern)
-            m_period += run;
     }
 
     void start() { m_position = 0; }
@@ -68,16 +86,7 @@ public:
     }
 
 private:
-    bool on() const
-    {
-        int at = m_position % m_period;
-        for (std::size_t i = 0; i < m_pattern.size(); ++i) {
-            if (at < m_pattern[i])
-                return i % 2 == 0;
-            at -= m_pattern[i];
-        }
-        return false;
-    }
+    bool on() const { return patternOn(m_pattern, m_period, m_position); }
     void plot(QPoint image)
     {
         const int x = image.x() - m_window.startX, y = image.y() - m_window.startY;
@@ -88,6 +97,52 @@ private:
     QImage& m_canvas;
     const LargeWindow& m_window;
     QRgb m_colour;
+    const std::vector<int>& m_pattern;
+    int m_period = 0;
+    int m_position = 0;
+};
+
+// The same pattern as lines of the painter: each drawn run of steps is one short line one canvas
+// pixel wide, from the first of its pixels to the last, so that on a printed page the dashes
+// stand where the canvas has them and keep sharp edges at any size.
+class PatternStrokes {
+public:
+    PatternStrokes(QPainter& painter, const std::vector<int>& pattern)
+        : m_painter(painter), m_pattern(pattern), m_period(patternPeriod(pattern))
+    {
+    }
+
+    void start() { m_position = 0; }
+
+    void segment(QPoint from, QPoint to)
+    {
+        const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+        int runStart = -1;
+        for (int step = 0; step < steps; ++step, ++m_position) {
+            const bool on = patternOn(m_pattern, m_period, m_position);
+            if (on && runStart < 0)
+                runStart = step;
+            if (!on && runStart >= 0) {
+                stroke(from, to, steps, runStart, step - 1);
+                runStart = -1;
+            }
+        }
+        if (runStart >= 0)
+            stroke(from, to, steps, runStart, steps - 1);
+    }
+
+private:
+    // Steps first .. last (both drawn) of the line from `from` to `to` in `steps` steps.
+    void stroke(QPoint from, QPoint to, int steps, int first, int last)
+    {
+        const auto at = [&](int step) { return QPointF(from) + QPointF(to - from) * (double(step) / steps); };
+        if (first == last)
+            m_painter.drawPoint(at(first));
+        else
+            m_painter.drawLine(at(first), at(last));
+    }
+
+    QPainter& m_painter;
     const std::vector<int>& m_pattern;
     int m_period = 0;
     int m_position = 0;
@@ -232,6 +287,84 @@ void DrawLargeHexLines(QImage& canvas, const MapProperties& properties, const Li
     forHexCentres(window, [&](int x, int y) {
         drawLineOfSightMarkers(painter, x - window.startX, y - window.startY, d, markers);
     });
+}
+
+namespace {
+
+// How far a stroke moves to cover the pixels a canvas line of that width fills: a line on whole
+// pixel coordinates fills, for an odd width, the pixels right of and below them, for an even
+// width as many on either side.
+double pixelCentre(int width)
+{
+    return width % 2 != 0 ? 0.5 : 0.0;
+}
+
+// The line-of-sight markers of drawLineOfSightMarkers as strokes, each where the canvas has it.
+void drawMarkerStrokes(QPainter& painter, int x, int y, int d, const LineOfSightMarkers& markers)
+{
+    const auto at = [x, y](int width) { return QPointF(x + pixelCentre(width), y + pixelCentre(width)); };
+    if (markers.WhiteLOSSize < 0) {
+        const int width = int(nearest(std::abs(markers.WhiteLOSSize) / double(d) + 0.25));
+        painter.setPen(markerPen(Qt::white, width));
+        painter.drawPoint(at(width));
+    }
+    const int width = int(nearest(markers.HexLOSSize / double(d) + 0.25));
+    const QPointF centre = at(std::max(width, 1));
+    if (markers.HexLOSType == 1) {
+        painter.setPen(markerPen(Qt::black, width));
+        painter.drawPoint(centre);
+    } else if (markers.HexLOSType == 2) {
+        painter.setPen(markerPen(Qt::black, width));
+        const double upLeft = 3 + (markers.HexLOSSize + 7) / double(d);
+        const double downRight = 1 + (markers.HexLOSSize + 9) / double(d);
+        painter.drawLine(centre - QPointF(0, upLeft), centre + QPointF(0, downRight));
+        painter.drawLine(centre - QPointF(upLeft, 0), centre + QPointF(downRight, 0));
+    }
+}
+
+}  // namespace
+
+void drawHexLineStrokes(QPainter& painter, const MapProperties& properties, const LineOfSightMarkers& markers,
+                        const LargeWindow& window)
+{
+    const int type = properties.HexLineType;
+    if (type == 0)
+        return;
+    const int d = window.reduction;
+    const QColor colour = colourOf(properties.HexLineColor);
+    const int a = halfWidth(d), b = halfHeight(d);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    if (type == 1) {
+        const int width = std::max(int(nearest(properties.HexLineWidth / double(d))), 1);
+        painter.setPen(solidPen(colour, width));
+        const double c = pixelCentre(width);
+        forHexCentres(window, [&](int x, int y) {
+            const double cx = x - window.startX + c, cy = y - window.startY + c;
+            const QPointF side[4] = {{cx - a / 2.0, cy - b}, {cx + a / 2.0, cy - b}, {cx + a, cy}, {cx + a / 2.0, cy + b}};
+            painter.drawPolyline(side, 4);
+        });
+    } else {
+        QPen pen(colour);
+        pen.setWidthF(1.0);
+        pen.setCapStyle(Qt::SquareCap);
+        painter.setPen(pen);
+        painter.translate(0.5, 0.5);
+        PatternStrokes line(painter, dashPattern(type));
+        const QPoint shift(window.startX, window.startY);
+        forHexCentres(window, [&](int x, int y) {
+            line.start();
+            line.segment(QPoint(x - a / 2, y - b) - shift, QPoint(x + a / 2, y - b) - shift);
+            line.segment(QPoint(x + a / 2, y - b) - shift, QPoint(x + a, y) - shift);
+            line.segment(QPoint(x + a, y) - shift, QPoint(x + a / 2, y + b) - shift);
+        });
+        painter.translate(-0.5, -0.5);
+    }
+    // The markers over the lines (they never meet: the markers stand at the hex centres).
+    forHexCentres(window,
+                  [&](int x, int y) { drawMarkerStrokes(painter, x - window.startX, y - window.startY, d, markers); });
+    painter.restore();
 }
 
 }  // namespace tavelin

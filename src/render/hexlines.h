@@ -30,6 +30,12 @@ LineOfSightMarkers lineOfSightMarkers(const AppSettings& settings);
 void DrawLargeHexLines(QImage& canvas, const MapProperties& properties, const LineOfSightMarkers& markers,
                        const LargeWindow& window);
 
+// The same outlines and markers as strokes of the painter, whose units are the window's canvas
+// pixels (a print scales them onto the page): they stand where the canvas has them, sharp at the
+// printer's resolution.
+void drawHexLineStrokes(QPainter& painter, const MapProperties& properties, const LineOfSightMarkers& markers,
+                        const LargeWindow& window);
+
 // The line-of-sight markers of the hex centred at (x, y) on the painter's surface at reduction D.
 void drawLineOfSightMarkers(QPainter& painter, int x, int y, int reduction, const LineOfSightMarkers& markers);
 

@@ -299,13 +299,28 @@ std::vector<TextLine> levelLayout(const MapModel& map, const LargeWindow& window
 }
 
 void DrawHexInfo(QPainter& painter, const MapModel& map, const PaletteTables& palette, const LargeWindow& window,
-                 HexRenumbering renumbering)
+                 HexRenumbering renumbering, TextPieces pieces)
 {
     const auto& styles = map.Properties.TextStyles;
     const int d = window.reduction;
-    auto print = [&painter](const std::vector<TextLine>& lines, const CanvasTextStyle& style) {
-        for (const TextLine& line : lines)
-            printStyledText(painter, line.topLeft, qtext(line.text), style);
+    const QSizeF area(window.width, window.height);
+    // On a printer the painter's units are the canvas's pixels scaled onto the page.
+    auto print = [&](const std::vector<TextLine>& lines, const CanvasTextStyle& style) {
+        const CanvasTextStyle onDevice = styleOnDevice(style, painter.device());
+        for (const TextLine& line : lines) {
+            const QString text = qtext(line.text);
+            if (pieces == TextPieces::All) {
+                printStyledText(painter, line.topLeft, text, onDevice);
+                continue;
+            }
+            // A sheet's page keeps as text what it shows whole; a text cut by its edge is drawn as
+            // shapes, and one beyond it not at all.
+            const QSizeF size(textWidth(style.font, text), textHeight(style.font, text));
+            if (QRectF(QPointF(0, 0), area).contains(QRectF(line.topLeft, size)))
+                printStyledText(painter, line.topLeft, text, onDevice);
+            else if (textReaches(line.topLeft, size, area))
+                printStyledTextShape(painter, line.topLeft, text, onDevice);
+        }
     };
     print(hexNumberLayout(map, window, renumbering), hexTextStyle(styles[2], d));
     print(buildingLayout(map, palette, window), hexTextStyle(styles[3], d));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/geometry.h"
+#include "render/textstyle.h"
 
 #include <QPointF>
 
@@ -64,8 +65,9 @@ double bottomRowNumbersEnd(const MapProperties& properties, int reduction);
 std::vector<TextLine> waterDepthLayout(const MapModel& map, const LargeWindow& window);
 std::vector<TextLine> levelLayout(const MapModel& map, const LargeWindow& window);
 
-// All hex text of a render window: hex numbers, building information, water depths, levels.
+// All hex text of a render window: hex numbers, building information, water depths, levels. The
+// painter's units are the window's canvas pixels, on a canvas or scaled onto a printed page.
 void DrawHexInfo(QPainter& painter, const MapModel& map, const PaletteTables& palette, const LargeWindow& window,
-                 HexRenumbering renumbering = HexRenumbering::Normal);
+                 HexRenumbering renumbering = HexRenumbering::Normal, TextPieces pieces = TextPieces::All);
 
 }  // namespace tavelin

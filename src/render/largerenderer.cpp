@@ -67,6 +67,8 @@ void LargeRenderer::drawLargeMap(QImage& canvas, const LargeWindow& window, cons
     target.banksNeedWaterGraphics = false;
     runLayerPasses(m_sources, m_cache, target);
     drawAddOns(painter, window);
+    if (!options.linesAndText)
+        return;
 
     DrawHexInfo(painter, map, m_sources.palette, window, options.renumbering);
     painter.end();
@@ -74,6 +76,15 @@ void LargeRenderer::drawLargeMap(QImage& canvas, const LargeWindow& window, cons
     painter.begin(&canvas);
     drawFooter(painter, map.Properties, window, options.footer, options.title, options.BaseElevNum, &m_sources.store,
                options.creditLine);
+}
+
+void LargeRenderer::drawLinesAndText(QPainter& painter, const LargeWindow& window, const LargeMapOptions& options)
+{
+    const MapModel& map = m_sources.map;
+    DrawHexInfo(painter, map, m_sources.palette, window, options.renumbering, TextPieces::InWindow);
+    drawHexLineStrokes(painter, map.Properties, options.markers, window);
+    drawFooter(painter, map.Properties, window, options.footer, options.title, options.BaseElevNum, &m_sources.store,
+               options.creditLine, TextPieces::InWindow);
 }
 
 void LargeRenderer::drawAddOns(QPainter& painter, const LargeWindow& window)

@@ -23,6 +23,9 @@ struct LargeMapOptions {
     LineOfSightMarkers markers;
     int BaseElevNum = 0;     // the base-elevation note, printed whenever it is not 0
     std::string creditLine;  // beside the logo; empty: the renders' usual "Map drawn with ..."
+    // False: the picture only. The hex text, the hex lines and markers and the footer are left
+    // out, for a print that draws them over it at the printer's resolution (drawLinesAndText).
+    bool linesAndText = true;
 };
 
 // The preview windows: 0 upper left, 1 upper right, 2 lower left, 3 lower right (full resolution,
@@ -47,6 +50,12 @@ public:
 
     // Draws a window onto a canvas of its size (for callers that assemble images themselves).
     void drawLargeMap(QImage& canvas, const LargeWindow& window, const LargeMapOptions& options);
+
+    // What a render without lines and text leaves out, in the order a render draws it: the hex
+    // text, the hex lines and markers, and the footer. The painter's units are the window's canvas
+    // pixels; on a printer they are scaled onto the page, so lines and text are as sharp as the
+    // printer prints. Footer pieces that do not reach into the window are left out.
+    void drawLinesAndText(QPainter& painter, const LargeWindow& window, const LargeMapOptions& options);
 
     void clearCache() { m_cache.clear(); }
 

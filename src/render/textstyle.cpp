@@ -5,6 +5,8 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -59,6 +61,25 @@ QFont canvasFont(double points, bool bold)
     return font;
 }
 
+QFont fontOnDevice(const QFont& canvasFont, const QPaintDevice* device)
+{
+    const int dpi = device ? device->logicalDpiY() : 0;
+    const int canvasDpi = measuringDevice()->logicalDpiY();
+    if (dpi <= 0 || dpi == canvasDpi)
+        return canvasFont;
+    // The same pixel size on the device as on the canvas: the glyphs are those of the canvas,
+    // then scaled with everything else the painter draws.
+    QFont font = canvasFont;
+    font.setPointSizeF(canvasFont.pointSizeF() * canvasDpi / dpi);
+    return font;
+}
+
+CanvasTextStyle styleOnDevice(CanvasTextStyle style, const QPaintDevice* device)
+{
+    style.font = fontOnDevice(style.font, device);
+    return style;
+}
+
 QFontMetricsF canvasMetrics(const QFont& font)
 {
     return QFontMetricsF(font, measuringDevice());
@@ -80,6 +101,12 @@ void printText(QPainter& painter, QPointF topLeft, const QString& text)
     // render window's text exactly where the whole image has it, whatever the window's start.
     const QFontMetricsF metrics(painter.font(), painter.device());
     painter.drawText(QPointF(std::floor(topLeft.x() + 0.5), std::floor(topLeft.y() + metrics.ascent() + 0.5)), text);
+}
+
+bool textReaches(QPointF topLeft, QSizeF size, QSizeF window)
+{
+    constexpr double Slack = 3;  // the widest outline
+    return QRectF(topLeft, size).adjusted(-Slack, -Slack, Slack, Slack).intersects(QRectF(QPointF(0, 0), window));
 }
 
 int hexTextPoints(int sizeCode)
@@ -154,6 +181,36 @@ void printStyledText(QPainter& painter, QPointF topLeft, const QString& text, co
         draw(at + move);
     painter.setPen(style.text);
     draw(at);
+}
+
+void printStyledTextShape(QPainter& painter, QPointF topLeft, const QString& text, const CanvasTextStyle& style)
+{
+    const QPointF at = topLeft - QPointF(0.2, 0.2);
+    painter.setFont(style.font);
+    QTextLayout layout(text, painter.font(), painter.device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const double ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
+    // On the same whole-pixel baseline printText uses.
+    const QPointF origin(std::floor(at.x() + 0.5), std::floor(at.y() + ascent + 0.5) - line.ascent());
+    QPainterPath shape;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            shape.addPath(font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (style.outlined) {
+        QPen pen(style.outline, 2.0 * style.offset);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.strokePath(shape, pen);
+    }
+    painter.fillPath(shape, style.text);
+    painter.restore();
 }
 
 }  // namespace tavelin

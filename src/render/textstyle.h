@@ -12,6 +12,7 @@
 #include <string>
 
 class QPainter;
+class QPaintDevice;
 
 namespace tavelin {
 
@@ -54,6 +55,15 @@ double canvasPointSize(double points, int reduction);
 // Offset of the outline prints of outlined text: larger for large text, at least 1 pixel.
 int outlineOffset(int points, int reduction);
 
+// Which texts of a render window are drawn: all of them (a canvas clips what lies outside it), or
+// only those that reach into the window (a printed sheet, whose page would otherwise hold the
+// hidden texts of its neighbours, found by anyone who searches or copies the page's text).
+enum class TextPieces { All, InWindow };
+
+// True when a text box (top-left and size in canvas pixels) reaches into a window of that size,
+// outlines and glyphs that reach past their advance counted.
+bool textReaches(QPointF topLeft, QSizeF size, QSizeF window);
+
 // How one kind of map text is printed at a reduction.
 struct CanvasTextStyle {
     QFont font;
@@ -62,6 +72,12 @@ struct CanvasTextStyle {
     bool outlined = false;
     int offset = 1;  // outline offset in pixels
 };
+
+// The font that prints a canvas font at the same size in the units of a painter on another
+// device: a print draws the map's text in the canvas's pixels scaled onto the page, and a point
+// size would otherwise mean the printer's dots. The font itself on a 96-dpi surface.
+QFont fontOnDevice(const QFont& canvasFont, const QPaintDevice* device);
+CanvasTextStyle styleOnDevice(CanvasTextStyle style, const QPaintDevice* device);
 
 // A hex text style (water depths, hex numbers, building data, levels) at reduction D. Text types:
 // 1 black with white outline, 2 white with black outline, 3 (and anything else) solid in the style's
@@ -72,6 +88,11 @@ CanvasTextStyle hexTextStyle(const TextStyle& style, int reduction, bool forceSo
 // every direction, then once in the text colour. Every printed position is shifted by -0.2 pixel in
 // both directions.
 void printStyledText(QPainter& painter, QPointF topLeft, const QString& text, const CanvasTextStyle& style);
+
+// The same text as filled shapes of its glyphs rather than as text, outlined text with its outline
+// stroked around them: a printed sheet draws a text cut by its edge so, and so keeps only the texts
+// it shows whole in the page's text (which readers search, copy, and lay out in lines).
+void printStyledTextShape(QPainter& painter, QPointF topLeft, const QString& text, const CanvasTextStyle& style);
 
 // The text as the surfaces print it: the program's texts are UTF-8.
 inline QString qtext(const std::string& text)

@@ -451,8 +451,8 @@ void PrintCommandTest::ctrlPPrintsTheSheetsIntoAPdf()
     const PdfFacts facts = pdfFacts(pdf);
     QVERIFY(facts.read);
     QCOMPARE(facts.pages.size(), std::size_t(6));
-    QCOMPARE(facts.images.size(), std::size_t(6));
-    for (const PdfImage& image : facts.images) {
+    QCOMPARE(facts.mapImages().size(), std::size_t(6));
+    for (const PdfImage& image : facts.mapImages()) {
         QCOMPARE(image.width, 1536);
         QCOMPARE(image.height, 1258);
         QVERIFY(std::abs(image.xPpi - 172) <= 1);

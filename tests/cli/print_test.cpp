@@ -101,8 +101,8 @@ TEST_F(PrintCliTest, PagesAndSheetsOfEachMethod)
         ASSERT_EQ(int(pdf.pages.size()), c.pages);
         EXPECT_NEAR(pdf.pages[0].width(), c.paper.width(), 0.01);
         EXPECT_NEAR(pdf.pages[0].height(), c.paper.height(), 0.01);
-        ASSERT_EQ(pdf.images.size(), std::size_t(c.pages));
-        for (const test::PdfImage& image : pdf.images) {
+        ASSERT_EQ(pdf.mapImages().size(), std::size_t(c.pages));
+        for (const test::PdfImage& image : pdf.mapImages()) {
             EXPECT_NEAR(image.width, c.image.width(), 1);
             EXPECT_NEAR(image.height, c.image.height(), 1);
             EXPECT_NEAR(image.xPpi, image.width / c.sheet.width(), 1.0);
@@ -219,7 +219,7 @@ TEST_F(PrintCliTest, MarksGuideAndPosterChoices)
     ASSERT_EQ(stored.pages.size(), 7u);
     EXPECT_NE(test::pdfText(out / "stored.pdf", 1).find("Overlap: 0.50\""), std::string::npos);
     EXPECT_EQ(test::pdfText(out / "stored.pdf", 4).find("Row"), std::string::npos);
-    EXPECT_NEAR(stored.images[1].yPpi, stored.images[1].height / (23.0 / 3), 1.0);
+    EXPECT_NEAR(stored.mapImages()[1].yPpi, stored.mapImages()[1].height / (23.0 / 3), 1.0);
 
     // A poster at four-inch hexes: 55.35 x 68 inches of map on a page an inch larger; the stored
     // overlap and assembly page do not apply to it.

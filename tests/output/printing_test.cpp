@@ -4,6 +4,7 @@
 #include "outputfixture.h"
 
 #include "output/printing.h"
+#include "render/textstyle.h"
 #include "support/pdffacts.h"
 
 #include <QPagedPaintDevice>
@@ -158,7 +159,7 @@ TEST_F(Printing, EveryMethodPrintsItsPagesAtScale)
         for (int page = 1; page <= c.pages; ++page) {
             EXPECT_NEAR(pdf.pages[std::size_t(page) - 1].width(), paper.width(), 0.01);
             EXPECT_NEAR(pdf.pages[std::size_t(page) - 1].height(), paper.height(), 0.01);
-            const std::vector<PdfImage> images = pdf.imagesOn(page);
+            const std::vector<PdfImage> images = pdf.mapImages(page);
             ASSERT_EQ(images.size(), 1u) << "page " << page;
             EXPECT_NEAR(images[0].width, c.image.width(), 1);
             EXPECT_NEAR(images[0].height, c.image.height(), 1);
@@ -187,9 +188,10 @@ TEST_F(Printing, APageChoicePrintsThatSheetOfTheMap)
     ASSERT_EQ(print(job, file), "");
     const QImage printed = pdfPageImage(file, 1);
     ASSERT_FALSE(printed.isNull());
+    // The sheet's image holds the map's pictures; its lines and text are drawn over it.
     LargeRenderer r = renderer();
     LargeMapOptions options;
-    options.creditLine = job.render.creditLine;
+    options.linesAndText = false;
     const auto sheet = [&](int i) {
         const PixelWindow w = fullResolutionSheetWindow(job.layout, i);
         return r.UpdateLargeMapSeq({w.x, w.y, w.width, w.height, 1}, options);
@@ -198,6 +200,119 @@ TEST_F(Printing, APageChoicePrintsThatSheetOfTheMap)
     EXPECT_LT(fourth, 4.0);
     for (const int other : {1, 2, 3, 5})
         EXPECT_GT(meanDifference(printed, sheet(other)), fourth + 4.0) << "sheet " << other;
+}
+
+// A column of a page picture's grey levels from `top` to `bottom`.
+std::vector<int> greyColumn(const QImage& picture, int x, int top, int bottom)
+{
+    std::vector<int> column;
+    for (int y = top; y <= bottom; ++y)
+        column.push_back(qGray(picture.pixel(x, y)));
+    return column;
+}
+
+// A dark line crossing a column of grey levels near `near`: where its darkest run begins and ends.
+struct LineProfile {
+    int first = -1, last = -1;
+};
+LineProfile lineAcross(const std::vector<int>& column, int near)
+{
+    int darkest = near;
+    for (int i = std::max(near - 8, 0); i <= std::min(near + 8, int(column.size()) - 1); ++i)
+        if (column[std::size_t(i)] < column[std::size_t(darkest)])
+            darkest = i;
+    const int level = column[std::size_t(darkest)];
+    const auto dark = [&](int i) { return i >= 0 && i < int(column.size()) && column[std::size_t(i)] <= level + 30; };
+    LineProfile line{darkest, darkest};
+    while (dark(line.first - 1))
+        --line.first;
+    while (dark(line.last + 1))
+        ++line.last;
+    return line;
+}
+
+TEST_F(Printing, LinesAndTextAreDrawnAtThePrintersResolution)
+{
+    // Four-inch hexes on letter portrait: the middle sheet, rendered from 439 x 539 map pixels and
+    // printed 7.9 x 9.7 inches (55 map pixels to the inch).
+    PrintJob job = letterJob(PrintOrientation::Portrait, MapSizeType::FourInchHexes);
+    job.layout.highResolution = true;
+    ASSERT_EQ(job.layout.rows, 7);
+    ASSERT_EQ(job.layout.columns, 7);
+    job.layout.pageChoice = 25;
+    const auto file = m_out / "fourinch.pdf";
+    ASSERT_EQ(print(job, file), "");
+    const PixelWindow w = fullResolutionSheetWindow(job.layout, 25);
+    const PageRect sheet = centredSheetRect(job.layout);
+
+    // The top side of hex 0809 (an even column: its centre is at 192 x 8, 222 x 9).
+    const int hexX = 192 * 8, sideY = 222 * 9 - 111;
+    ASSERT_TRUE(QRect(w.x, w.y, w.width, w.height).adjusted(100, 100, -100, -100).contains(hexX, sideY));
+    // Where today's render draws that line: its rows in the sheet's render, the centre in inches.
+    LargeRenderer r = renderer();
+    const QImage render = r.UpdateLargeMapSeq({w.x, w.y, w.width, w.height, 1}, LargeMapOptions{});
+    const LineProfile drawn = lineAcross(greyColumn(render, hexX - w.x, 0, render.height() - 1), sideY - w.y);
+    const double pixelsToInches = sheet.height / w.height;
+    const double lineCentre = 0.25 + sheet.top + (drawn.first + drawn.last + 1) / 2.0 * pixelsToInches;
+    const double lineWidth = (drawn.last - drawn.first + 1) * pixelsToInches;
+    EXPECT_EQ(drawn.last - drawn.first + 1, map().Properties.HexLineWidth);
+
+    // Printed at 300 dpi the line stands there, as wide.
+    const int dpi = 300;
+    const QImage page = pdfPagePicture(file, 1, dpi);
+    ASSERT_FALSE(page.isNull());
+    const int x = int(std::lround((0.25 + sheet.left + (hexX - w.x + 0.5) * sheet.width / w.width) * dpi));
+    const int top = int(std::lround((0.25 + sheet.top) * dpi));
+    const LineProfile printed =
+        lineAcross(greyColumn(page, x, top, top + int(sheet.height * dpi) - 1), int(std::lround(lineCentre * dpi)) - top);
+    EXPECT_NEAR((top + (printed.first + printed.last + 1) / 2.0) / dpi, lineCentre, 1.5 / dpi);
+    EXPECT_NEAR((printed.last - printed.first + 1) / double(dpi), lineWidth, 2.0 / dpi);
+
+    // A slanting side of the hex is a straight edge: the centres of its dark run in each printer
+    // row keep to a straight line within a printer pixel or two. Scaled up with the render's
+    // pixels it would be a staircase of five-pixel steps.
+    const auto onPage = [&](double mapX, double mapY) {
+        return QPointF((0.25 + sheet.left + (mapX - w.x) * sheet.width / w.width) * dpi,
+                       (0.25 + sheet.top + (mapY - w.y) * sheet.height / w.height) * dpi);
+    };
+    const QPointF from = onPage(hexX + 64, sideY), to = onPage(hexX + 128, sideY + 111);
+    std::vector<QPointF> centres;
+    for (int y = int(from.y() + 0.2 * (to.y() - from.y())); y <= int(from.y() + 0.8 * (to.y() - from.y())); ++y) {
+        const double ideal = from.x() + (y - from.y()) * (to.x() - from.x()) / (to.y() - from.y());
+        int first = -1, last = -1;
+        for (int x = int(ideal) - 25; x <= int(ideal) + 25; ++x)
+            if (qGray(page.pixel(x, y)) < 40) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        if (first >= 0)
+            centres.push_back({(first + last) / 2.0, double(y)});
+    }
+    ASSERT_GT(centres.size(), 50u);
+    // The least-squares line through the centres, and how far they stray from it either way.
+    double sy = 0, sx = 0, syy = 0, sxy = 0;
+    for (const QPointF& c : centres) {
+        sy += c.y(), sx += c.x(), syy += c.y() * c.y(), sxy += c.x() * c.y();
+    }
+    const double n = double(centres.size());
+    const double slope = (n * sxy - sx * sy) / (n * syy - sy * sy), offset = (sx - slope * sy) / n;
+    double below = 0, above = 0;
+    for (const QPointF& c : centres) {
+        below = std::min(below, c.x() - (offset + slope * c.y()));
+        above = std::max(above, c.x() - (offset + slope * c.y()));
+    }
+    EXPECT_LT(above - below, 2.5);
+
+    // The hex numbers are the page's text, at the size the render gives them; a number of
+    // another sheet is not.
+    const std::vector<PdfWord> words = pdfWords(file, 1);
+    const auto word = [&words](const std::string& text) {
+        return std::find_if(words.begin(), words.end(), [&text](const PdfWord& w) { return w.text == text; });
+    };
+    ASSERT_NE(word("0809"), words.end());
+    const QFont numbers = hexTextStyle(map().Properties.TextStyles[2], 1).font;
+    EXPECT_NEAR(word("0809")->box.width(), textWidth(numbers, "0809") * pixelsToInches, 0.1 * textWidth(numbers, "0809") * pixelsToInches);
+    EXPECT_EQ(word("0101"), words.end());
 }
 
 TEST_F(Printing, TheInformationSheetFollowsInTheSameJob)
@@ -243,7 +358,7 @@ TEST_F(Printing, TheMapDataSheetPrintsOnPortraitPagesAfterTheSheets)
     const PdfFacts pdf = pdfFacts(file);
     ASSERT_GE(pdf.pages.size(), 2u);
     EXPECT_NEAR(pdf.pages[0].width(), 11, 0.01);
-    EXPECT_EQ(pdf.imagesOn(1).size(), 1u);
+    EXPECT_EQ(pdf.mapImages(1).size(), 1u);
     for (std::size_t page = 1; page < pdf.pages.size(); ++page) {
         EXPECT_NEAR(pdf.pages[page].width(), 8.5, 0.01) << "page " << page + 1;
         EXPECT_NEAR(pdf.pages[page].height(), 11, 0.01) << "page " << page + 1;

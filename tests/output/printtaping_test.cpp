@@ -63,15 +63,15 @@ TEST_F(TapingPrint, NeighbouringSheetsRepeatTheOverlap)
         ASSERT_EQ(print(sheets, file), "");
         const PdfFacts pdf = pdfFacts(file);
         ASSERT_EQ(pdf.pages.size(), 6u);
-        ASSERT_EQ(pdf.images.size(), 6u);
+        ASSERT_EQ(pdf.mapImages().size(), 6u);
         // Each sheet spans 9.20 x 7.67 inches of paper.
-        for (const PdfImage& image : pdf.images) {
+        for (const PdfImage& image : pdf.mapImages()) {
             EXPECT_NEAR(image.xPpi, image.width / 9.2045, 1.0);
             EXPECT_NEAR(image.yPpi, image.height / 7.6667, 1.0);
         }
         // 0.5 inch of a 22-inch map: the right strip of sheet 1 is the left strip of sheet 2, and
-        // the bottom strip of sheet 1 the top strip of sheet 3, to the pixel (each sheet's edges
-        // are whole pixels of the map: 0.006 inch); a strip a few pixels off is not.
+        // the bottom strip of sheet 1 the top strip of sheet 3, to the pixel of the map's pictures
+        // (each sheet's edges are whole pixels of the map: 0.006 inch).
         const QImage first = pdfPageImage(file, 1), second = pdfPageImage(file, 2), third = pdfPageImage(file, 3);
         ASSERT_FALSE(first.isNull() || second.isNull() || third.isNull());
         const int strip = int(std::lround(0.5 * first.height() / 7.6667));
@@ -85,10 +85,56 @@ TEST_F(TapingPrint, NeighbouringSheetsRepeatTheOverlap)
         };
         EXPECT_LT(std::min({across(-1), across(0), across(1)}), 2.0);
         EXPECT_LT(std::min({down(-1), down(0), down(1)}), 2.0);
-        for (const int off : {-4, 4}) {
-            EXPECT_GT(across(off), 8.0) << off;
-            EXPECT_GT(down(off), 8.0) << off;
+
+        // The hex lines and text drawn over the pictures repeat with them: the printed strips
+        // match as the page shows them, and every word of the strip stands at the same place of
+        // the map on both sheets; a strip a few pixels off does not match.
+        const int dpi = 150;
+        const PageRect sheet = centredSheetRect(sheets.layout);
+        const QRect map = onLetterPage(sheet, dpi);
+        const QImage page1 = pdfPagePicture(file, 1, dpi), page2 = pdfPagePicture(file, 2, dpi),
+                     page3 = pdfPagePicture(file, 3, dpi);
+        const int band = int(std::lround(0.5 * dpi));
+        const int stripLeft = int(std::lround((0.25 + sheet.left + sheet.width - 0.5) * dpi));
+        const int stripTop = int(std::lround((0.25 + sheet.top + sheet.height - 0.5) * dpi));
+        const auto printedAcross = [&](int shift) {
+            return meanDifference(page1.copy(stripLeft + shift, map.top(), band, map.height()),
+                                  page2.copy(map.left(), map.top(), band, map.height()));
+        };
+        const auto printedDown = [&](int shift) {
+            return meanDifference(page1.copy(map.left(), stripTop + shift, map.width(), band),
+                                  page3.copy(map.left(), map.top(), map.width(), band));
+        };
+        // (The strips stand at different fractions of a page pixel on the two pages: an edge
+        // drawn at 150 dpi differs a little where the map's pixels are the same.)
+        EXPECT_LT(std::min({printedAcross(-1), printedAcross(0), printedAcross(1)}), 4.0);
+        EXPECT_LT(std::min({printedDown(-1), printedDown(0), printedDown(1)}), 4.0);
+        for (const int off : {-5, 5}) {
+            EXPECT_GT(printedAcross(off), 8.0) << off;
+            EXPECT_GT(printedDown(off), 8.0) << off;
         }
+        // Words wholly in the strip (a word cut by a sheet's edge is drawn as shapes, not text).
+        int found = 0;
+        const auto expectRepeated = [&](int page, QPointF move, const QRectF& strip) {
+            const std::vector<PdfWord> there = pdfWords(file, page);
+            for (const PdfWord& word : pdfWords(file, 1)) {
+                if (!strip.contains(word.box))
+                    continue;
+                ++found;
+                const QRectF expected = word.box.translated(move);
+                const bool repeated = std::any_of(there.begin(), there.end(), [&](const PdfWord& other) {
+                    return other.text == word.text && std::abs(other.box.left() - expected.left()) < 0.01 &&
+                           std::abs(other.box.top() - expected.top()) < 0.01;
+                });
+                EXPECT_TRUE(repeated) << word.text << " of sheet 1 at " << word.box.left() << ", " << word.box.top()
+                                      << " not on sheet " << page;
+            }
+        };
+        const QRectF paperMap(0.25 + sheet.left, 0.25 + sheet.top, sheet.width, sheet.height);
+        const double step = sheet.width - 0.5, stepDown = sheet.height - 0.5;
+        expectRepeated(2, {-step, 0}, paperMap.adjusted(step, 0, 0, 0));
+        expectRepeated(3, {0, -stepDown}, paperMap.adjusted(0, stepDown, 0, 0));
+        EXPECT_GE(found, 3);
     }
 }
 
@@ -177,9 +223,9 @@ TEST_F(TapingPrint, APosterIsOnePageAtTrueSize)
     // The page is the map (17.91 x 22 inches) and 0.5 inch on every side, in whole points.
     EXPECT_NEAR(pdf.pages[0].width(), 18.90, 0.01);
     EXPECT_NEAR(pdf.pages[0].height(), 23.00, 0.01);
-    ASSERT_EQ(pdf.imagesOn(1).size(), 1u);
-    EXPECT_EQ(pdf.imagesOn(1)[0].width, 1537);
-    EXPECT_NEAR(pdf.imagesOn(1)[0].xPpi, 1537 / 17.909, 1.0);
+    ASSERT_EQ(pdf.mapImages(1).size(), 1u);
+    EXPECT_EQ(pdf.mapImages(1)[0].width, 1537);
+    EXPECT_NEAR(pdf.mapImages(1)[0].xPpi, 1537 / 17.909, 1.0);
     // The information sheet after it is on the job's paper.
     EXPECT_NEAR(pdf.pages[1].width(), 8.5, 0.01);
     EXPECT_NEAR(pdf.pages[1].height(), 11, 0.01);

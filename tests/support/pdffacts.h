@@ -39,6 +39,20 @@ struct PdfFacts {
                 on.push_back(image);
         return on;
     }
+
+    // The map pictures: the images less the footer's logo (353 x 51 pixels, 177 x 26 at half
+    // resolution), which the sheet holding the footer draws over its map with the hex lines and
+    // text. `page` 0: of every page.
+    std::vector<PdfImage> mapImages(int page = 0) const
+    {
+        std::vector<PdfImage> maps;
+        for (const PdfImage& image : images) {
+            const bool logo = (image.width == 353 && image.height == 51) || (image.width == 177 && image.height == 26);
+            if (!logo && (page == 0 || image.page == page))
+                maps.push_back(image);
+        }
+        return maps;
+    }
 };
 
 inline PdfFacts pdfFacts(const std::filesystem::path& file)
@@ -93,6 +107,34 @@ inline std::string pdfText(const std::filesystem::path& file, int page)
     const std::string number = std::to_string(page);
     const ProcessResult text = runProgram("pdftotext", {"-f", number, "-l", number, file.string(), "-"});
     return text.status == 0 ? text.out : std::string();
+}
+
+// A word of a page's text and where it stands, in inches from the paper's top-left corner.
+struct PdfWord {
+    std::string text;
+    QRectF box;
+};
+
+// The words of a page as pdftotext finds them (empty when it cannot be read).
+inline std::vector<PdfWord> pdfWords(const std::filesystem::path& file, int page)
+{
+    const std::string number = std::to_string(page);
+    const ProcessResult text = runProgram("pdftotext", {"-bbox", "-f", number, "-l", number, file.string(), "-"});
+    std::vector<PdfWord> words;
+    if (text.status != 0)
+        return words;
+    std::istringstream lines(text.out);
+    for (std::string line; std::getline(lines, line);) {
+        // <word xMin="70.3" yMin="90.1" xMax="95.0" yMax="101.2">0808</word>
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        const std::size_t open = line.find('>'), close = line.rfind("</word>");
+        if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &x0, &y0, &x1,
+                        &y1) == 4 &&
+            open != std::string::npos && close != std::string::npos && close > open)
+            words.push_back({line.substr(open + 1, close - open - 1),
+                             QRectF(QPointF(x0 / 72, y0 / 72), QPointF(x1 / 72, y1 / 72))});
+    }
+    return words;
 }
 
 // The image of a page as it is stored in the PDF (decoded), the first one on that page.
