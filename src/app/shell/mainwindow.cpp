@@ -160,7 +160,10 @@ void MainWindow::connectMenu()
     connect(m.copy, &QAction::triggered, this, [this] { m_regions->copy(); });
     connect(m.paste, &QAction::triggered, this, [this] { m_regions->paste(); });
     connect(m.copyLayerOnly, &QAction::toggled, this, [this](bool on) { m_regions->setCurrentLayerOnly(on); });
-    connect(m.selectTool, &QAction::triggered, this, [this] { m_session->toolClick(Tool::Select); });
+    connect(m.selectTool, &QAction::triggered, this, [this] {
+        m_session->toolClick(Tool::Select);
+        setInfoText(ToolPanel::toolHint(Tool::Select));
+    });
     connect(m.selectAll, &QAction::triggered, this, [this] { m_session->selectAll(); });
     connect(m.selectNone, &QAction::triggered, this, &MainWindow::escapeCommand);
     connect(m.fillAtPointer, &QAction::triggered, this, [this] { m_regions->fillAtPointer(); });

@@ -459,7 +459,7 @@ void MapView::paintSelection(QPainter& painter) const
         }
     }
     tint.setFillRule(Qt::WindingFill);
-    painter.fillPath(tint, QColor(40, 120, 255, 50));
+    painter.fillPath(tint, QColor(40, 120, 255, 32));
     painter.strokePath(edges, QPen(QColor(255, 255, 255, 230), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.strokePath(edges, QPen(QColor(0, 70, 200), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
