@@ -8,6 +8,7 @@
 
 #include "app/commands/filecommands.h"
 #include "app/commands/regioncommands.h"
+#include "app/dialogs/previewwindow.h"
 #include "app/shell/mainmenu.h"
 #include "app/view/graphicbox.h"
 #include "app/view/toolpanel.h"

@@ -3,6 +3,7 @@
 #include "app/common/designershell.h"
 #include "app/common/designerstate.h"
 #include "app/common/prompts.h"
+#include "app/view/hexoverlay.h"
 #include "app/view/mapview.h"
 #include "editing/editsession.h"
 #include "editing/hexclipboard.h"
@@ -153,7 +154,7 @@ void RegionCommands::paste()
     for (const CopiedHex& hex : m_copied->hexes)
         source.push_back({m_copied->anchor.col + hex.offset.col, m_copied->anchor.row + hex.offset.row});
     // The picture shows every layer: a one-layer stamp is shown by its outline only.
-    m_view.setStampPicture(m_copied->layer == AllLayers ? m_picture : QImage(), MapView::hexesBounds(source));
+    m_view.setStampPicture(m_copied->layer == AllLayers ? m_picture : QImage(), hexesBounds(source));
     m_shell.session().startPasting(*m_copied);
     m_shell.setInfoText(" Click to paste the hexes, again and again; Escape or a right-click ends pasting.");
 }

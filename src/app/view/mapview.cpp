@@ -1,8 +1,8 @@
 #include "app/view/mapview.h"
 
 #include "app/common/qtconvert.h"
+#include "app/view/hexoverlay.h"
 #include "editing/editsession.h"
-#include "editing/region.h"
 #include "model/mapmodel.h"
 #include "palette/graphicsstore.h"
 #include "platform/programpictures.h"
@@ -12,7 +12,6 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
 #include <QScrollBar>
@@ -52,36 +51,6 @@ int modifiersOf(Qt::KeyboardModifiers modifiers)
 
 // A hex is 0.866025404 times as wide (in column steps) as the map is tall per hex.
 constexpr double WidthPerHeight = 0.866025404;
-
-// The corners of a hex around its centre, in map units, from the upper left one clockwise; side s
-// (1 straight up, then clockwise) runs from corner s-1 to corner s (mod 6).
-constexpr double HalfWidth = 0.57735026;
-const std::array<QPointF, 6> HexCorners{{{-HalfWidth / 2, -0.5},
-                                          {HalfWidth / 2, -0.5},
-                                          {HalfWidth, 0},
-                                          {HalfWidth / 2, 0.5},
-                                          {-HalfWidth / 2, 0.5},
-                                          {-HalfWidth, 0}}};
-
-// Membership of region hexes, for outlines: a side is drawn where the neighbour is not a member.
-class HexSet {
-public:
-    explicit HexSet(const std::vector<HexPos>& hexes)
-    {
-        for (const HexPos& hex : hexes)
-            if (isRegionHex(hex))
-                m_in[std::size_t(hex.col - RegionFirstColumn) * RegionRows + std::size_t(hex.row - RegionFirstRow)] =
-                    true;
-    }
-    bool contains(HexPos hex) const
-    {
-        return isRegionHex(hex) &&
-               m_in[std::size_t(hex.col - RegionFirstColumn) * RegionRows + std::size_t(hex.row - RegionFirstRow)];
-    }
-
-private:
-    std::array<bool, RegionHexCount> m_in{};
-};
 
 QCursor cursorPicture(const std::filesystem::path& file, Qt::CursorShape fallback)
 {
@@ -399,69 +368,23 @@ void MapView::hidePasteGhost()
     update();
 }
 
-QRectF MapView::hexesBounds(const std::vector<HexPos>& hexes)
-{
-    QRectF bounds;
-    for (const HexPos& hex : hexes) {
-        const MapPoint c = hexCentre(hex);
-        bounds |= QRectF(c.x - HalfWidth, c.y - 0.5, 2 * HalfWidth, 1.0);
-    }
-    return bounds;
-}
-
 QImage MapView::hexesPicture(const std::vector<HexPos>& hexes) const
 {
-    if (!m_renderer || m_renderer->image().isNull() || hexes.empty())
+    if (!m_renderer)
         return {};
-    const ViewGeometry& geometry = m_renderer->geometry();
-    const QRectF units = hexesBounds(hexes);
-    const QRect pixels =
-        QRectF(geometry.toPixels(units.topLeft()), geometry.toPixels(units.bottomRight())).toAlignedRect();
-    QImage picture(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath outlines;
-    for (const HexPos& hex : hexes) {
-        const MapPoint c = hexCentre(hex);
-        QPolygonF outline;
-        for (const QPointF& corner : HexCorners)
-            outline << geometry.toPixels(QPointF(c.x, c.y) + corner) - QPointF(pixels.topLeft());
-        outlines.addPolygon(outline);
-        outlines.closeSubpath();
-    }
-    outlines.setFillRule(Qt::WindingFill);
-    painter.setClipPath(outlines);
-    painter.drawImage(QPoint(0, 0), m_renderer->image(), pixels);
-    return picture;
+    return tavelin::hexesPicture(m_renderer->image(), m_renderer->geometry(), hexes);
 }
 
 void MapView::paintSelection(QPainter& painter) const
 {
     // A faint tint over the selected hexes and, along the sides where the selection ends, a dark
     // line on a light one: clear on woods, water and fields, and as wide at every zoom.
-    const HexSet selected(m_selection);
+    const HexOutlines outlines = hexOutlines(m_selection, [this](MapPoint p) { return toWidget(p); });
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tint;
-    QPainterPath edges;
-    for (const HexPos& hex : m_selection) {
-        const MapPoint c = hexCentre(hex);
-        std::array<QPointF, 6> corners;
-        for (std::size_t i = 0; i < corners.size(); ++i)
-            corners[i] = toWidget({c.x + HexCorners[i].x(), c.y + HexCorners[i].y()});
-        tint.addPolygon(QPolygonF(QList<QPointF>(corners.begin(), corners.end())));
-        tint.closeSubpath();
-        for (int side = 1; side <= 6; ++side) {
-            if (selected.contains(neighbour(hex, side)))
-                continue;
-            edges.moveTo(corners[std::size_t(side + 5) % 6]);
-            edges.lineTo(corners[std::size_t(side) % 6]);
-        }
-    }
-    tint.setFillRule(Qt::WindingFill);
-    painter.fillPath(tint, QColor(40, 120, 255, 32));
-    painter.strokePath(edges, QPen(QColor(255, 255, 255, 230), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.strokePath(edges, QPen(QColor(0, 70, 200), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(outlines.area, QColor(40, 120, 255, 32));
+    const QPen light(QColor(255, 255, 255, 230), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.strokePath(outlines.edges, light);
+    painter.strokePath(outlines.edges, QPen(QColor(0, 70, 200), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 void MapView::paintGhost(QPainter& painter) const
@@ -469,27 +392,10 @@ void MapView::paintGhost(QPainter& painter) const
     // The copied hexes seen through where they would land, their outline dashed.
     if (m_ghostLanding.empty())
         return;
-    const HexSet landing(m_ghostLanding);
+    const HexOutlines outlines = hexOutlines(m_ghostLanding, [this](MapPoint p) { return toWidget(p); });
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath area;
-    QPainterPath edges;
-    for (const HexPos& hex : m_ghostLanding) {
-        const MapPoint c = hexCentre(hex);
-        std::array<QPointF, 6> corners;
-        for (std::size_t i = 0; i < corners.size(); ++i)
-            corners[i] = toWidget({c.x + HexCorners[i].x(), c.y + HexCorners[i].y()});
-        area.addPolygon(QPolygonF(QList<QPointF>(corners.begin(), corners.end())));
-        area.closeSubpath();
-        for (int side = 1; side <= 6; ++side) {
-            if (landing.contains(neighbour(hex, side)))
-                continue;
-            edges.moveTo(corners[std::size_t(side + 5) % 6]);
-            edges.lineTo(corners[std::size_t(side) % 6]);
-        }
-    }
-    area.setFillRule(Qt::WindingFill);
-    painter.setClipPath(area, Qt::IntersectClip);
+    painter.setClipPath(outlines.area, Qt::IntersectClip);
     painter.setOpacity(0.6);
     if (!m_stampPicture.isNull()) {
         const QRectF target(toWidget({m_stampUnits.left() + m_ghostShift.x, m_stampUnits.top() + m_ghostShift.y}),
@@ -497,11 +403,11 @@ void MapView::paintGhost(QPainter& painter) const
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, m_stampPicture);
     } else {
-        painter.fillPath(area, QColor(40, 120, 255, 120));
+        painter.fillPath(outlines.area, QColor(40, 120, 255, 120));
     }
     painter.restore();
-    painter.strokePath(edges, QPen(QColor(255, 255, 255, 220), 3.5, Qt::SolidLine, Qt::RoundCap));
-    painter.strokePath(edges, QPen(QColor(20, 20, 20), 1.5, Qt::DashLine, Qt::FlatCap));
+    painter.strokePath(outlines.edges, QPen(QColor(255, 255, 255, 220), 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.strokePath(outlines.edges, QPen(QColor(20, 20, 20), 1.5, Qt::DashLine, Qt::FlatCap));
 }
 
 void MapView::drawHexOutline(double x, double y, bool show)

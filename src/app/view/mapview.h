@@ -95,11 +95,9 @@ public:
     void hidePasteGhost();
     bool pasteGhostShown() const { return m_ghostShown; }
     const std::vector<HexPos>& ghostLanding() const { return m_ghostLanding; }
-    // The screen map's picture of these hexes, cut to their outlines (transparent elsewhere); it
-    // covers hexesBounds(hexes). Null while there is no map picture.
+    // The screen map's picture of these hexes (see hexesPicture in hexoverlay.h). Null while there
+    // is no map picture.
     QImage hexesPicture(const std::vector<HexPos>& hexes) const;
-    // The rectangle in map units that the outlines of these hexes fill.
-    static QRectF hexesBounds(const std::vector<HexPos>& hexes);
 
     // A point of the widget in map units; false outside the map picture.
     bool toMapUnits(QPointF widgetPoint, MapPoint& units) const;
