@@ -250,6 +250,12 @@ void RegionEditingTest::pasteStampsAtEachClickOnAnotherMapAndUndoTakesTheLast()
     moveOnMap(w, {8, 8});
     QVERIFY(w.mapView().pasteGhostShown());
     QCOMPARE(w.mapView().ghostLanding().size(), std::size_t(9));
+    QEvent leave(QEvent::Leave);  // the pointer leaves the map: no stamp shown, still pasting
+    QApplication::sendEvent(&w.mapView(), &leave);
+    QVERIFY(!w.mapView().pasteGhostShown());
+    QVERIFY(w.session().pasting());
+    moveOnMap(w, {8, 8});
+    QVERIFY(w.mapView().pasteGhostShown());
     clickHex(w, 8, 8);   // an even move: rows kept
     clickHex(w, 11, 2);  // an odd one
     QCOMPARE(d->map().Grid(9, 9), middle);

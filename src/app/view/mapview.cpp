@@ -535,6 +535,13 @@ void MapView::focusOutEvent(QFocusEvent* event)
     emit focusLost();
 }
 
+void MapView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    // The stamp is shown where the pointer is: off the map it is not shown until the pointer returns.
+    hidePasteGhost();
+}
+
 void MapView::wheelEvent(QWheelEvent* event)
 {
     const int steps = event->angleDelta().y() / 120;
