@@ -57,11 +57,18 @@ void EditSession::toolClick(int index)
     // A tool button takes the focus from the map, which ends a path in progress. Front ends whose
     // buttons do not take the focus get the same behaviour; a second focus loss changes nothing.
     mapFocusLost();
+    endPasting();
     if (index == Tool::Measure) {
+        endSelecting();
         startMeasure();
         return;
     }
     endMeasure();
+    if (index == Tool::Select) {
+        startSelecting();
+        return;
+    }
+    endSelecting();
     selectTool(index, false);
 }
 
@@ -109,7 +116,9 @@ void EditSession::graphicClick(int n)
         return;
     m_inGraphicClick = true;
     mapFocusLost();  // as a tool button does
+    endPasting();
     endMeasure();
+    endSelecting();
     m_view.setMapCursor(MapCursor::CrossHairs);
     m_selectedGraphic = n;
     bool goOn = true;
@@ -199,6 +208,17 @@ void EditSession::mousePress(int button, int shift, double x, double y)
         measurePress(button, x, y);
         return;
     }
+    if (m_pasteStamp) {
+        if (button == MouseButton::Left)
+            paste(*m_pasteStamp, hexAtPoint(x, y));
+        else if (button == MouseButton::Right)
+            endPasting();
+        return;
+    }
+    if (m_select.active) {
+        selectPress(button, shift, hexAtPoint(x, y));
+        return;
+    }
     if (m_currentTool == Tool::HexInfo)
         hexHeightCommitted(m_hexInfo.HexHgt);
     if (m_pathToolActive)
@@ -244,6 +264,8 @@ void EditSession::mousePress(int button, int shift, double x, double y)
     if (button == MouseButton::Left && shift == 0 && m_pathToolActive && m_selectedGraphic > 0) {
         m_pathStart = {true, hex, hexCentre(hex)};
         m_guideLine = {};
+    } else if (button == MouseButton::Left && shift == 0 && m_fillMode && isFillLayer(m_currentTool)) {
+        fill(hex);
     } else if (!pathEnded) {
         CheckButton(button, shift);
     }
@@ -258,12 +280,17 @@ void EditSession::mouseMove(int buttons, int shift, double x, double y)
     m_cursorHex = hex;
     if (isEditableHex(hex))
         showHexStatus(hex);
+    const bool filling = m_fillMode && isFillLayer(m_currentTool) && shift == 0;
     if (m_measure.active) {
         measureMove(buttons, x, y);
+    } else if (m_pasteStamp) {
+        pasteMove(hex);
+    } else if (m_select.active) {
+        selectMove(buttons, hex);
     } else if (isEditableHex(hex)) {
         if (m_pathToolActive && m_pathStart.set)
             updateGuideLine(x, y);
-        else if (buttons != 0 && (shift != 0 || !m_pathToolActive))
+        else if (buttons != 0 && !filling && (shift != 0 || !m_pathToolActive))
             CheckButton(buttons, shift);  // dragging paints; LastPaintedHex keeps a hex from repeats
     }
     m_inMove = false;
@@ -274,12 +301,21 @@ void EditSession::mouseRelease(int, int, double, double)
     if (m_map.LoadingMap)
         return;
     m_measure.dragging = false;
+    if (m_select.dragging) {
+        selectRelease();
+        return;
+    }
     if (!m_pathToolActive && m_redrawPending && m_refresh.AutoRefresh)
         restartRefreshTimer();
 }
 
 void EditSession::mapFocusLost()
 {
+    if (m_select.dragging) {
+        // A drag the map no longer follows selects nothing.
+        m_select.dragging = false;
+        showSelection();
+    }
     if (m_map.LoadingMap || !m_pathToolActive)
         return;
     if (m_guideLine.shown)
@@ -305,11 +341,14 @@ void EditSession::wholeMapRedrawn()
 void EditSession::mapReplaced()
 {
     endMeasure();
+    endSelecting();
+    endPasting();
     clearPathState();
     m_redrawPending = false;
     m_blankBeforeRedraw = false;
     m_lastHexNumber.clear();
     m_selection.clear();  // a selection belongs to the map it was made on
+    showSelection();
     if (m_toolButton != m_currentTool)
         selectTool(m_currentTool, false);
     else

@@ -28,6 +28,9 @@ inline constexpr int Count = 13;
 // The Measure tool's button: it measures over the panel of the tool that was current, which stays
 // current and comes back when measuring ends.
 inline constexpr int Measure = 13;
+// The Select tool's button: drags select hexes for copy, cut and fill; like measuring, it works over
+// the panel of the tool that was current, whose layer Select Same and one-layer copies use.
+inline constexpr int Select = 14;
 }  // namespace Tool
 
 // Mouse buttons and modifier keys as the map's events give them (sums of these).
@@ -81,7 +84,7 @@ public:
     void start();
 
     // --- buttons of the tool panel ---
-    void toolClick(int index);                    // MainBtn; Tool::Measure starts measuring
+    void toolClick(int index);                    // MainBtn; Tool::Measure, Tool::Select start those modes
     void graphicClick(int n);                     // SubBtn (left)
     void graphicRightPress(int n);                // SubBtn right press: level or depth value (tools 8, 1)
     void variantClick(int index);                 // FlipBtn 0..3
@@ -146,6 +149,22 @@ public:
     // step. Returns the number of hexes changed, or -1 when the current tool cannot fill (see
     // isFillLayer) or the hex is outside the region.
     int fill(HexPos hex);
+    // With fill mode on, a left click with a fill layer's tool fills instead of painting one hex.
+    void setFillMode(bool on) { m_fillMode = on; }
+    bool fillMode() const { return m_fillMode; }
+
+    // The Select tool: a left drag selects the rectangle of hexes between press and release
+    // (Shift adds, Ctrl removes), a right press on a hex offers Select Same.
+    bool selecting() const { return m_select.active; }
+    void endSelecting();
+    // Stamping: the copied hexes follow the pointer as a ghost, each left click pastes them there,
+    // until endPasting (Escape, another tool, another map).
+    void startPasting(CopiedHexes copied);
+    void endPasting();
+    bool pasting() const { return m_pasteStamp.has_value(); }
+    const std::optional<CopiedHexes>& pasteStamp() const { return m_pasteStamp; }
+    // Where the stamp's hexes land (region hexes only) with its anchor on `target`.
+    std::vector<HexPos> stampLanding(HexPos target) const;
 
     // --- the Measure tool: range and line of sight between two hexes; the map is not changed ---
     bool measuring() const { return m_measure.active; }
@@ -214,6 +233,13 @@ private:
     void measurePress(int button, double x, double y);
     void measureMove(int buttons, double x, double y);
     void measureTo(HexPos to, MapPoint pointer, bool again);
+    void startSelecting();
+    void selectPress(int button, int shift, HexPos hex);
+    void selectMove(int buttons, HexPos hex);
+    void selectRelease();
+    void showSelection();
+    void pasteMove(HexPos hex);
+    void toolPanelChangedOrHeld();
 
     MapModel& m_map;
     const PaletteTables& m_palette;
@@ -253,6 +279,20 @@ private:
         MapPoint pointer{};
     };
     MeasureState m_measure;
+
+    struct SelectState {
+        bool active = false;
+        bool dragging = false;
+        int toolButton = 0;  // the tool button that was shown pressed before
+        HexPos from{};
+        HexPos to{};
+        SelectMode mode = SelectMode::Replace;
+    };
+    SelectState m_select;
+    std::optional<CopiedHexes> m_pasteStamp;
+    bool m_fillMode = false;
+    bool m_holdPanel = false;  // a fill changes many hexes: the panel is shown once, at its end
+    bool m_panelChangeHeld = false;
 
     bool m_redrawPending = false;
     bool m_blankBeforeRedraw = false;

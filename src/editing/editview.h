@@ -8,6 +8,8 @@
 
 namespace tavelin {
 
+class HexSelection;
+
 enum class MapCursor { CrossHairs, HexInfo };
 
 // What the Measure tool shows over the map: a thin line between two hex centres, the hexes it
@@ -58,6 +60,14 @@ public:
     // hideMeasure takes them away.
     virtual void showMeasure(const MeasureOverlay& /*overlay*/) {}
     virtual void hideMeasure() {}
+    // The selected hexes changed, or a drag of the Select tool shows what it would select.
+    virtual void showSelection(const HexSelection& /*shown*/) {}
+    // With the Select tool, a right press on a region hex: offer Select Same for it.
+    virtual void offerSelectSame(HexPos /*hex*/) {}
+    // The stamp of copied hexes under the pointer: its anchor on `target`, its hexes landing on
+    // `landing` (region hexes only); hidePasteGhost takes it away.
+    virtual void showPasteGhost(HexPos /*target*/, const std::vector<HexPos>& /*landing*/) {}
+    virtual void hidePasteGhost() {}
     // An edit happened: the Edit menu's "&Undo" becomes available.
     virtual void enableUndo() {}
 

@@ -72,14 +72,14 @@ void advanceVariant(int allowedFlips, int policy, int& v, RandomSource& random)
 int EditSession::PlacementVariant(int layer, int graphic)
 {
     placementVariant(allowedFlips(layer, graphic), m_currentVariant);
-    m_view.toolPanelChanged();  // FlipBtn(CurrentVariant) is shown selected
+    toolPanelChangedOrHeld();  // FlipBtn(CurrentVariant) is shown selected
     return m_currentVariant;
 }
 
 void EditSession::AdvanceVariant(int layer, int graphic)
 {
     advanceVariant(allowedFlips(layer, graphic), m_variantPolicy, m_currentVariant, m_random);
-    m_view.toolPanelChanged();
+    toolPanelChangedOrHeld();
 }
 
 }  // namespace tavelin

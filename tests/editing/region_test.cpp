@@ -364,5 +364,129 @@ TEST_F(Fill, EachHexTakesItsVariantByThePolicyAndTheToolsCF)
     EXPECT_EQ(cell(-1, 4).Feature, 0);
 }
 
+// The Select tool works over the tool chosen before: drags show what they would select and
+// select it on release, Shift adds, Ctrl removes; the map never changes.
+TEST_F(RegionEditing, SelectToolDragsSelectRectanglesOverTheCurrentTool)
+{
+    const MapGrid grid = map.Grid;
+    session.toolClick(Layer::Features);
+    session.toolClick(Tool::Select);
+    EXPECT_TRUE(session.selecting());
+    EXPECT_EQ(session.selectedToolButton(), Tool::Select);
+    EXPECT_EQ(session.CurrentTool(), Layer::Features);
+
+    struct Step {
+        HexPos from, to;
+        int shift;
+        int expected;
+    };
+    const Step steps[] = {
+        {{4, 5}, {2, 3}, 0, 9},                 // replaces, corners in any order
+        {{6, 6}, {6, 7}, Modifier::Shift, 11},  // adds
+        {{3, 0}, {3, 16}, Modifier::Ctrl, 8},   // removes column 3
+        {{0, 0}, {1, 0}, 0, 2},                 // a plain drag starts again
+    };
+    for (const Step& step : steps) {
+        press(step.from.col, step.from.row, MouseButton::Left, step.shift);
+        move(step.to.col, step.to.row, MouseButton::Left, step.shift);
+        EXPECT_EQ(int(view.selectionShown.size()), step.expected) << "shown while dragging";
+        release(step.to.col, step.to.row);
+        EXPECT_EQ(session.selection().size(), step.expected);
+        EXPECT_EQ(view.selectionShown, session.selection().hexes());
+    }
+    EXPECT_TRUE(map.Grid == grid);
+
+    // A drag the map loses the focus in selects nothing; another tool ends the Select tool and
+    // keeps the selection for Copy and Fill.
+    press(5, 5);
+    move(9, 9, MouseButton::Left);
+    session.mapFocusLost();
+    release(9, 9);
+    EXPECT_EQ(session.selection().size(), 2);
+    EXPECT_EQ(int(view.selectionShown.size()), 2);
+    session.toolClick(Layer::Terrain);
+    EXPECT_FALSE(session.selecting());
+    EXPECT_EQ(session.selectedToolButton(), Layer::Terrain);
+    EXPECT_EQ(session.selection().size(), 2);
+    EXPECT_TRUE(map.Grid == grid);
+}
+
+TEST_F(RegionEditing, SelectToolRightPressOffersSelectSameOnlyForAPaintingTool)
+{
+    session.toolClick(Layer::Terrain);
+    session.toolClick(Tool::Select);
+    press(3, 4, MouseButton::Right);
+    EXPECT_TRUE(view.has("offerSelectSame 3 4"));
+    view.clear();
+    press(-1, 4, MouseButton::Right);  // the border column is outside the region
+    session.toolClick(Tool::AddOns);
+    session.toolClick(Tool::Select);
+    press(3, 4, MouseButton::Right);
+    EXPECT_EQ(view.count("offerSelectSame"), 0);
+}
+
+// Stamping: the ghost follows the pointer, every left click pastes, each paste its own undo step;
+// Escape (endPasting) or a right press ends it.
+TEST_F(RegionEditing, StampPastesAtEachClickAndEachIsOneUndoStep)
+{
+    session.selectRectangle({2, 3}, {4, 5}, SelectMode::Replace);
+    session.startPasting(session.copySelection(AllLayers));
+    EXPECT_TRUE(session.pasting());
+    move(10, 8);
+    EXPECT_TRUE(view.has("showPasteGhost 10 8"));
+    EXPECT_EQ(view.ghost.size(), 9u);
+    move(15, 15);
+    EXPECT_EQ(view.ghost.size(), 2u);  // the rest would fall off the map
+
+    press(10, 8);
+    press(6, 10);
+    EXPECT_EQ(cell(11, 9).Feature, 7);
+    EXPECT_EQ(cell(7, 11).Feature, 7);
+    EXPECT_TRUE(session.pasting());
+    session.undo();
+    EXPECT_EQ(cell(7, 11).Feature, 0);
+    EXPECT_EQ(cell(11, 9).Feature, 7);
+    expectConsistent(map, palette);
+
+    session.endPasting();
+    EXPECT_TRUE(view.has("hidePasteGhost"));
+    press(12, 2);
+    EXPECT_EQ(cell(13, 3).Feature, 0);  // a click now paints with the tool again, not the stamp
+
+    session.startPasting(session.copySelection(AllLayers));
+    press(12, 2, MouseButton::Right);
+    EXPECT_FALSE(session.pasting());
+    session.startPasting(session.copySelection(AllLayers));
+    session.toolClick(Layer::Terrain);
+    EXPECT_FALSE(session.pasting());
+}
+
+TEST_F(Fill, FillModeClicksFillAsOneStepAndShowThePanelOnce)
+{
+    choose(Layer::Terrain, 1);
+    session.policyClick(VariantPolicyKind::Random);
+    session.setFillMode(true);
+    view.panelChanges = 0;
+    const int position = undo.position();
+    press(5, 5);
+    EXPECT_EQ(map.UseCount.count(1, Layer::Terrain), RegionHexCount);
+    EXPECT_EQ(undo.position(), position + 1);
+    EXPECT_LE(view.panelChanges, 2);
+    move(6, 6, MouseButton::Left);  // a drag with fill mode on paints nothing more
+    release(6, 6);
+    session.undo();
+    EXPECT_EQ(map.UseCount.count(1, Layer::Terrain), 0);
+
+    // Walls are no fill layer: a click paints one hex as before; Shift still removes.
+    choose(Layer::Walls, 1);
+    press(5, 5);
+    EXPECT_EQ(cell(5, 5).Wall, 1);
+    EXPECT_EQ(cell(5, 6).Wall, 0);
+    session.setFillMode(false);
+    choose(Layer::Terrain, 1);
+    press(5, 5);
+    EXPECT_EQ(map.UseCount.count(1, Layer::Terrain), 1);
+}
+
 }  // namespace
 }  // namespace tavelin

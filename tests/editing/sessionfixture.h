@@ -5,6 +5,7 @@
 
 #include "editing/editsession.h"
 #include "editing/randomsource.h"
+#include "editing/region.h"
 #include "model/mapmodel.h"
 #include "model/undostore.h"
 #include "support/recordingmessages.h"
@@ -62,6 +63,15 @@ public:
     void hideMeasure() override { add("hideMeasure"); }
     void setMapCursor(MapCursor shown) override { cursor = shown; }
     void runBackgroundDialog() override { add("runBackgroundDialog"); }
+    void toolPanelChanged() override { ++panelChanges; }
+    void showSelection(const HexSelection& shown) override { selectionShown = shown.hexes(); }
+    void offerSelectSame(HexPos at) override { add("offerSelectSame " + hex(at)); }
+    void showPasteGhost(HexPos target, const std::vector<HexPos>& landing) override
+    {
+        add("showPasteGhost " + hex(target));
+        ghost = landing;
+    }
+    void hidePasteGhost() override { add("hidePasteGhost"); }
 
     bool has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
     int count(const std::string& prefix) const
@@ -76,6 +86,9 @@ public:
     int statusWrites = 0;
     MeasureOverlay overlay;  // the last one shown
     MapCursor cursor = MapCursor::CrossHairs;
+    int panelChanges = 0;
+    std::vector<HexPos> selectionShown;  // the selection (or a drag's preview of it) shown last
+    std::vector<HexPos> ghost;           // where the stamp's hexes landed when it was shown last
 
 private:
     static std::string hex(int col, int row) { return std::to_string(col) + " " + std::to_string(row); }

@@ -45,6 +45,12 @@ inline constexpr std::array Shortcuts{
 
     Shortcut{"&Edit", "&Undo", "Ctrl+Z"},
     Shortcut{"&Edit", "&Redo", "Ctrl+Y"},
+    Shortcut{"&Edit", "Cu&t", "Ctrl+X"},
+    Shortcut{"&Edit", "&Copy", "Ctrl+C"},
+    Shortcut{"&Edit", "&Paste", "Ctrl+V"},
+    Shortcut{"&Edit", "&Select Hexes", "S"},
+    Shortcut{"&Edit", "Select All", "Ctrl+Shift+A"},
+    Shortcut{"&Edit", "F&ill Under Pointer", "Shift+F"},
 
     Shortcut{"&Preview", "Full Map Preview", "F4"},
     Shortcut{"&Preview", "Upper Left Preview", "F5"},
@@ -61,6 +67,12 @@ inline constexpr std::array Shortcuts{
     Shortcut{"Map", "Remove the chosen layer from a hex", "Shift+click", ShortcutKind::MouseAction},
     Shortcut{"Map", "Clear every layer of a hex", "Ctrl+click", ShortcutKind::MouseAction},
     Shortcut{"Map", "End a path", "Right-click", ShortcutKind::MouseAction},
+    Shortcut{"Map", "Select tool: add hexes to the selection", "Shift+drag", ShortcutKind::MouseAction},
+    Shortcut{"Map", "Select tool: take hexes out of the selection", "Ctrl+drag", ShortcutKind::MouseAction},
+    Shortcut{"Map", "Select tool: Select Same", "Right-click", ShortcutKind::MouseAction},
+    Shortcut{"Map", "Pasting: end it", "Right-click", ShortcutKind::MouseAction},
+    // Esc in the main window ends measuring (its menu item) or, when not measuring, this.
+    Shortcut{"Map", "End pasting, or else clear the selection", "Esc", ShortcutKind::WindowKey},
 
     Shortcut{"Preview window", "Close the preview", "Esc", ShortcutKind::WindowKey},
     Shortcut{"Preview window", "Scroll a screen up", "PgUp", ShortcutKind::WindowKey},

@@ -70,6 +70,20 @@ MainMenu buildMainMenu(QMenuBar& bar, QObject&)
     m.undo->setEnabled(false);
     m.redo->setEnabled(false);
     m.edit->addSeparator();
+    m.cut = item(m.edit, "Cu&t");
+    m.copy = item(m.edit, "&Copy");
+    m.paste = item(m.edit, "&Paste");
+    m.copyLayerOnly = checkItem(m.edit, "Copy Current &Layer Only", false);
+    m.edit->addSeparator();
+    m.selectTool = item(m.edit, "&Select Hexes");
+    m.selectAll = item(m.edit, "Select All");
+    m.selectNone = item(m.edit, "Select &None");
+    m.fillAtPointer = item(m.edit, "F&ill Under Pointer");
+    // Copy and Cut need a selection, Select None a selection or a paste to end.
+    m.cut->setEnabled(false);
+    m.copy->setEnabled(false);
+    m.selectNone->setEnabled(false);
+    m.edit->addSeparator();
     m.transforms[0] = item(m.edit, "&Mirror Map Horizontally");
     m.transforms[1] = item(m.edit, "&Flip Map Vertically");
     m.transforms[2] = item(m.edit, "&Rotate Map 180 degrees");

@@ -33,6 +33,14 @@ struct MainMenu {
     QMenu* edit = nullptr;
     QAction* undo = nullptr;
     QAction* redo = nullptr;
+    QAction* cut = nullptr;
+    QAction* copy = nullptr;
+    QAction* paste = nullptr;
+    QAction* copyLayerOnly = nullptr;  // checked: copy and cut take the current tool's layer only
+    QAction* selectTool = nullptr;     // the Select tool (S)
+    QAction* selectAll = nullptr;
+    QAction* selectNone = nullptr;     // "End Pasting" while stamping
+    QAction* fillAtPointer = nullptr;  // Shift+F on the map
     std::array<QAction*, 3> transforms{};  // mirror, flip, rotate
 
     QMenu* preview = nullptr;

@@ -11,6 +11,7 @@
 #include "app/commands/imagecommands.h"
 #include "app/commands/printcommands.h"
 #include "app/commands/recoverycopies.h"
+#include "app/commands/regioncommands.h"
 #include "app/commands/mapcommands.h"
 #include "app/view/mapview.h"
 #include "app/dialogs/previewwindow.h"
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -58,7 +60,13 @@ MainWindow::MainWindow(DesignerOptions options) : m_options(std::move(options))
     buildLayout();
     m_images = std::make_unique<ImageCommands>(*this, *m_files);
     m_print = std::make_unique<PrintCommands>(*this);
+    m_regions = std::make_unique<RegionCommands>(*this, *m_mapView);
     m_menu = buildMainMenu(*menuBar(), *this);
+    // Esc is the menu's "End Measuring" while measuring; otherwise, while there is a paste to end
+    // or a selection to clear, this key (listed among the map's keys).
+    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_escape->setEnabled(false);
+    connect(m_escape, &QShortcut::activated, this, &MainWindow::escapeCommand);
     m_refreshTimer.setSingleShot(true);
 }
 
@@ -148,6 +156,17 @@ void MainWindow::connectMenu()
 
     connect(m.undo, &QAction::triggered, this, [this] { m_mapCommands->undo(); });
     connect(m.redo, &QAction::triggered, this, [this] { m_mapCommands->redo(); });
+    connect(m.cut, &QAction::triggered, this, [this] { m_regions->cut(); });
+    connect(m.copy, &QAction::triggered, this, [this] { m_regions->copy(); });
+    connect(m.paste, &QAction::triggered, this, [this] { m_regions->paste(); });
+    connect(m.copyLayerOnly, &QAction::toggled, this, [this](bool on) { m_regions->setCurrentLayerOnly(on); });
+    connect(m.selectTool, &QAction::triggered, this, [this] {
+        m_session->toolClick(Tool::Select);
+        setInfoText(ToolPanel::toolHint(Tool::Select));
+    });
+    connect(m.selectAll, &QAction::triggered, this, [this] { m_session->selectAll(); });
+    connect(m.selectNone, &QAction::triggered, this, &MainWindow::escapeCommand);
+    connect(m.fillAtPointer, &QAction::triggered, this, [this] { m_regions->fillAtPointer(); });
     for (int i = 0; i < int(m.transforms.size()); ++i)
         connect(m.transforms[std::size_t(i)], &QAction::triggered, this, [this, i] { m_mapCommands->transform(i); });
 
@@ -241,6 +260,7 @@ void MainWindow::connectPanels()
         panelChanged();
     });
     connect(m_graphicBox, &GraphicBox::policyClicked, this, [&s](int index) { s.policyClick(index); });
+    connect(m_graphicBox, &GraphicBox::fillModeChosen, this, [&s](bool on) { s.setFillMode(on); });
     connect(m_graphicBox, &GraphicBox::cfChosen, this, [&s](int cf) { s.cfChosen(cf); });
     connect(m_graphicBox, &GraphicBox::heightEntered, this, [&s](const QString& text) { s.heightEntered(utf8(text)); });
     connect(m_graphicBox, &GraphicBox::hint, this, &MainWindow::setInfoText);
@@ -366,6 +386,7 @@ void MainWindow::openPreview(int view)
         menu->setEnabled(false);
     m_menu.openTop->setEnabled(false);
     m_previewWindow->showView(view, options);
+    updateRegionItems();
 }
 
 void MainWindow::previewClosed()
@@ -373,12 +394,37 @@ void MainWindow::previewClosed()
     for (QMenu* menu : {m_menu.file, m_menu.edit, m_menu.view, m_menu.mapOptions})
         menu->setEnabled(true);
     m_menu.openTop->setEnabled(true);
+    updateRegionItems();
     updateCaption();
     setInfoText({});
     const int tool = m_session->CurrentTool();
     if (tool != Tool::Zoom && m_session->selectedToolButton() != Tool::HexInfo)
         if (QAbstractButton* button = m_toolPanel->toolButton(tool))
             button->setFocus();
+}
+
+void MainWindow::updateRegionItems()
+{
+    if (!m_session)
+        return;
+    const bool selected = !m_session->selection().empty();
+    const bool pasting = m_session->pasting();
+    m_menu.copy->setEnabled(selected);
+    m_menu.cut->setEnabled(selected);
+    m_menu.selectNone->setText(pasting ? "End &Pasting" : "Select &None");
+    m_menu.selectNone->setEnabled(selected || pasting);
+    // While measuring, Esc ends the measuring; while a preview shows, it closes the preview.
+    m_escape->setEnabled((selected || pasting) && !m_session->measuring() && !m_previewWindow->isVisible());
+}
+
+void MainWindow::escapeCommand()
+{
+    if (m_session->pasting())
+        m_session->endPasting();
+    else
+        m_session->selectNone();
+    setInfoText({});
+    updateRegionItems();
 }
 
 void MainWindow::exitCommand()
@@ -605,6 +651,35 @@ void MainWindow::hideMeasure()
     setInfoText({});
 }
 
+void MainWindow::showSelection(const HexSelection& shown)
+{
+    m_mapView->showSelection(shown.hexes());
+    updateRegionItems();
+}
+
+void MainWindow::offerSelectSame(HexPos hex)
+{
+    m_regions->offerSelectSame(hex);
+}
+
+void MainWindow::showPasteGhost(HexPos target, const std::vector<HexPos>& landing)
+{
+    // The stamp moves as a whole: its anchor from where it was copied to the target.
+    const std::optional<CopiedHexes>& stamp = m_session->pasteStamp();
+    if (!stamp)
+        return;
+    const MapPoint to = hexCentre(target);
+    const MapPoint from = hexCentre(stamp->anchor);
+    m_mapView->showPasteGhost({to.x - from.x, to.y - from.y}, landing);
+    updateRegionItems();
+}
+
+void MainWindow::hidePasteGhost()
+{
+    m_mapView->hidePasteGhost();
+    updateRegionItems();
+}
+
 void MainWindow::enableUndo()
 {
     m_menu.undo->setEnabled(true);
@@ -627,6 +702,7 @@ void MainWindow::toolPanelChanged()
     m_toolPanel->refresh();
     m_graphicBox->refresh();
     m_menu.endMeasure->setEnabled(m_session->measuring());
+    updateRegionItems();
 }
 
 void MainWindow::runBackgroundDialog()

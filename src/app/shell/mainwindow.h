@@ -19,6 +19,7 @@
 class QFrame;
 class QLabel;
 class QProgressBar;
+class QShortcut;
 
 namespace tavelin {
 
@@ -30,6 +31,7 @@ class HelpCommands;
 class ImageCommands;
 class PrintCommands;
 class RecoveryCopies;
+class RegionCommands;
 class MapCommands;
 class MapView;
 class PreviewWindow;
@@ -97,6 +99,7 @@ public:
     AddOnCommands& addOnCommands() { return *m_addOns; }
     ImageCommands& imageCommands() { return *m_images; }
     PrintCommands& printCommands() { return *m_print; }
+    RegionCommands& regionCommands() { return *m_regions; }
     // The open map's recovery copies; exists once the designer has started.
     RecoveryCopies* recoveryCopies() { return m_recovery.get(); }
     SingleInstance* singleInstance() const { return m_instance; }
@@ -136,6 +139,10 @@ public:
     void setMapCursor(MapCursor cursor) override;
     void showMeasure(const MeasureOverlay& overlay) override;
     void hideMeasure() override;
+    void showSelection(const HexSelection& shown) override;
+    void offerSelectSame(HexPos hex) override;
+    void showPasteGhost(HexPos target, const std::vector<HexPos>& landing) override;
+    void hidePasteGhost() override;
     void enableUndo() override;
     void setupToolPanel(int tool) override;
     void toolPanelChanged() override;
@@ -149,6 +156,9 @@ private:
     void connectMenu();
     void connectPanels();
     void updateHelpItems();
+    // Copy, Cut and Escape's "Select None" / "End Pasting" follow the selection and the stamp.
+    void updateRegionItems();
+    void escapeCommand();
     void toggleView(QAction* item, bool ViewOptions::*option, bool rebuildBackground);
     void refreshDelayCommand();
     void connectHexInfo();
@@ -183,6 +193,7 @@ private:
     std::unique_ptr<AddOnCommands> m_addOns;
     std::unique_ptr<ImageCommands> m_images;
     std::unique_ptr<PrintCommands> m_print;
+    std::unique_ptr<RegionCommands> m_regions;
     std::unique_ptr<RecoveryCopies> m_recovery;
 
     MainMenu m_menu;
@@ -197,6 +208,7 @@ private:
     QElapsedTimer m_progressClock;
     QString m_infoBeforeProgress;
     QTimer m_refreshTimer;  // the auto-refresh delay
+    QShortcut* m_escape = nullptr;  // Esc: ends pasting or clears the selection (not while measuring)
 
     AboutDialog* m_splash = nullptr;  // the About window while starting up
     SingleInstance* m_instance = nullptr;

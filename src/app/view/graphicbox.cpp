@@ -3,6 +3,7 @@
 #include "app/view/hexinfobox.h"
 #include "app/common/qtconvert.h"
 #include "editing/editsession.h"
+#include "editing/region.h"
 #include "model/mapmodel.h"
 #include "model/palettetables.h"
 #include "palette/graphicsstore.h"
@@ -120,8 +121,14 @@ GraphicBox::GraphicBox(QWidget* parent) : QWidget(parent)
         policyRow->addWidget(option);
         watch(option, policyHints[i]);
     }
+    // Fill goes with the policies: the policy still chooses each filled hex's variant.
+    m_fill = new QCheckBox("Fill", m_flipFrame);
+    m_fill->setObjectName("FillOption");
+    policyRow->addWidget(m_fill);
+    watch(m_fill, " Fill: a click fills the connected hexes of the clicked graphic (Shift+F fills under the pointer).");
     flip->addLayout(policyRow, 1, 0, 1, 4);
     connect(m_policies, &QButtonGroup::idClicked, this, &GraphicBox::policyClicked);
+    connect(m_fill, &QCheckBox::clicked, this, &GraphicBox::fillModeChosen);
     layout->addWidget(m_flipFrame);
 
     auto caption = [this, layout](const char* text) {
@@ -287,6 +294,8 @@ void GraphicBox::refresh()
         variant->setChecked(true);
     if (QAbstractButton* policy = m_policies->button(m_session->VariantPolicy()))
         policy->setChecked(true);
+    m_fill->setChecked(m_session->fillMode());
+    m_fill->setEnabled(isFillLayer(tool));
 
     const std::optional<GraphicData>& data = m_session->graphicData();
     const QSignalBlocker cf(m_cf), height(m_height);

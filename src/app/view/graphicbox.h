@@ -39,6 +39,8 @@ public:
     const QImage& preview() const { return m_preview; }
     QToolButton* variantButton(int index) const { return m_variants[std::size_t(index)]; }
     QCheckBox* option(int index) const { return m_options[std::size_t(index)]; }
+    // "Fill": clicks on the map fill connected hexes instead of painting one (fill layers only).
+    QCheckBox* fillOption() const { return m_fill; }
     QComboBox* cfBox() const { return m_cf; }
     QLineEdit* heightBox() const { return m_height; }
     QString description() const;
@@ -48,6 +50,7 @@ public:
 signals:
     void variantClicked(int index);
     void policyClicked(int index);
+    void fillModeChosen(bool on);
     void cfChosen(int cf);
     void heightEntered(const QString& text);
     void hint(const QString& text);
@@ -72,6 +75,7 @@ private:
     std::array<QToolButton*, 4> m_variants{};
     QButtonGroup* m_variantGroup = nullptr;
     QButtonGroup* m_policies = nullptr;
+    QCheckBox* m_fill = nullptr;
     QLabel* m_hexText = nullptr;
     QLabel* m_movement = nullptr;
     QLabel* m_rules = nullptr;

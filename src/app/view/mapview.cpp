@@ -1,6 +1,7 @@
 #include "app/view/mapview.h"
 
 #include "app/common/qtconvert.h"
+#include "app/view/hexoverlay.h"
 #include "editing/editsession.h"
 #include "model/mapmodel.h"
 #include "palette/graphicsstore.h"
@@ -334,6 +335,81 @@ void MapView::paintMeasure(QPainter& painter) const
     painter.drawText(box, Qt::AlignCenter, label);
 }
 
+void MapView::showSelection(std::vector<HexPos> hexes)
+{
+    if (hexes == m_selection)
+        return;
+    m_selection = std::move(hexes);
+    update();
+}
+
+void MapView::setStampPicture(const QImage& picture, const QRectF& sourceUnits)
+{
+    m_stampPicture = picture;
+    m_stampUnits = sourceUnits;
+}
+
+void MapView::showPasteGhost(MapPoint shift, std::vector<HexPos> landing)
+{
+    if (m_ghostShown && shift == m_ghostShift && landing == m_ghostLanding)
+        return;
+    m_ghostShown = true;
+    m_ghostShift = shift;
+    m_ghostLanding = std::move(landing);
+    update();
+}
+
+void MapView::hidePasteGhost()
+{
+    if (!m_ghostShown)
+        return;
+    m_ghostShown = false;
+    m_ghostLanding.clear();
+    update();
+}
+
+QImage MapView::hexesPicture(const std::vector<HexPos>& hexes) const
+{
+    if (!m_renderer)
+        return {};
+    return tavelin::hexesPicture(m_renderer->image(), m_renderer->geometry(), hexes);
+}
+
+void MapView::paintSelection(QPainter& painter) const
+{
+    // A faint tint over the selected hexes and, along the sides where the selection ends, a dark
+    // line on a light one: clear on woods, water and fields, and as wide at every zoom.
+    const HexOutlines outlines = hexOutlines(m_selection, [this](MapPoint p) { return toWidget(p); });
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outlines.area, QColor(40, 120, 255, 32));
+    const QPen light(QColor(255, 255, 255, 230), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.strokePath(outlines.edges, light);
+    painter.strokePath(outlines.edges, QPen(QColor(0, 70, 200), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+void MapView::paintGhost(QPainter& painter) const
+{
+    // The copied hexes seen through where they would land, their outline dashed.
+    if (m_ghostLanding.empty())
+        return;
+    const HexOutlines outlines = hexOutlines(m_ghostLanding, [this](MapPoint p) { return toWidget(p); });
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(outlines.area, Qt::IntersectClip);
+    painter.setOpacity(0.6);
+    if (!m_stampPicture.isNull()) {
+        const QRectF target(toWidget({m_stampUnits.left() + m_ghostShift.x, m_stampUnits.top() + m_ghostShift.y}),
+                            toWidget({m_stampUnits.right() + m_ghostShift.x, m_stampUnits.bottom() + m_ghostShift.y}));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, m_stampPicture);
+    } else {
+        painter.fillPath(outlines.area, QColor(40, 120, 255, 120));
+    }
+    painter.restore();
+    painter.strokePath(outlines.edges, QPen(QColor(255, 255, 255, 220), 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.strokePath(outlines.edges, QPen(QColor(20, 20, 20), 1.5, Qt::DashLine, Qt::FlatCap));
+}
+
 void MapView::drawHexOutline(double x, double y, bool show)
 {
     if (!m_renderer)
@@ -394,6 +470,10 @@ void MapView::paintEvent(QPaintEvent* event)
         painter.setPen(QPen(QColor(255, 255, 255, 220), std::max(1.0, width / 3), Qt::DashLine, Qt::FlatCap));
         painter.drawLine(a, b);
     }
+    if (!m_selection.empty())
+        paintSelection(painter);
+    if (m_ghostShown)
+        paintGhost(painter);
     if (m_measure)
         paintMeasure(painter);
     emit painted();
@@ -453,6 +533,13 @@ void MapView::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     emit focusLost();
+}
+
+void MapView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    // The stamp is shown where the pointer is: off the map it is not shown until the pointer returns.
+    hidePasteGhost();
 }
 
 void MapView::wheelEvent(QWheelEvent* event)

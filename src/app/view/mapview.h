@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QScrollBar;
@@ -81,6 +82,23 @@ public:
     void setMapCursor(MapCursor cursor);
     MapCursor mapCursor() const { return m_cursorKind; }
 
+    // The selected hexes (or what a drag would select), outlined over the map. Like the guide line
+    // and the measure overlay it is drawn on the screen only, never into the map picture.
+    void showSelection(std::vector<HexPos> hexes);
+    const std::vector<HexPos>& selectionShown() const { return m_selection; }
+    // The picture of the hexes being stamped: it covers `sourceUnits` (hexesBounds of the hexes
+    // where they were copied); a null picture shows the hexes as tinted outlines.
+    void setStampPicture(const QImage& picture, const QRectF& sourceUnits);
+    // The stamp under the pointer, moved by `shift` map units from where it was copied, seen
+    // through and cut to the hexes it would land on.
+    void showPasteGhost(MapPoint shift, std::vector<HexPos> landing);
+    void hidePasteGhost();
+    bool pasteGhostShown() const { return m_ghostShown; }
+    const std::vector<HexPos>& ghostLanding() const { return m_ghostLanding; }
+    // The screen map's picture of these hexes (see hexesPicture in hexoverlay.h). Null while there
+    // is no map picture.
+    QImage hexesPicture(const std::vector<HexPos>& hexes) const;
+
     // A point of the widget in map units; false outside the map picture.
     bool toMapUnits(QPointF widgetPoint, MapPoint& units) const;
     // A point in map units on the widget.
@@ -107,6 +125,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -119,6 +138,8 @@ private:
     void showDirty();
     void loadCursors(const GraphicsStore& graphics);
     void paintMeasure(QPainter& painter) const;
+    void paintSelection(QPainter& painter) const;
+    void paintGhost(QPainter& painter) const;
 
     std::unique_ptr<ScreenRenderer> m_renderer;
     const MapModel* m_map = nullptr;
@@ -126,6 +147,12 @@ private:
     QImage m_given;
     std::optional<QLineF> m_guideLine;  // in map units
     std::optional<MeasureOverlay> m_measure;
+    std::vector<HexPos> m_selection;
+    QImage m_stampPicture;
+    QRectF m_stampUnits;
+    bool m_ghostShown = false;
+    MapPoint m_ghostShift;
+    std::vector<HexPos> m_ghostLanding;
     int m_zoomType = ZoomKind::WholeMap;
     int m_zoomNumber = ZoomMin;
     QScrollBar* m_hBar = nullptr;

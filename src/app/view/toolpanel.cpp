@@ -86,8 +86,14 @@ constexpr const char* MeasureTip = "Measure range and line of sight between two 
 constexpr const char* MeasureHint =
     " Drag from hex to hex to measure range and line of sight. Escape or another tool ends measuring.";
 
+constexpr const char* SelectTip = "Select hexes to copy, cut or fill (S)";
+constexpr const char* SelectHint =
+    " Drag to select hexes, Shift-drag to add, Ctrl-drag to remove; right-click for Select Same. Escape clears.";
+
 QString ToolPanel::toolTip(int tool)
 {
+    if (tool == Tool::Select)
+        return SelectTip;
     if (tool == Tool::Measure)
         return MeasureTip;
     return tool >= 0 && tool < Tool::Count ? QString::fromUtf8(Tools[std::size_t(tool)].tooltip) : QString();
@@ -95,6 +101,8 @@ QString ToolPanel::toolTip(int tool)
 
 QString ToolPanel::toolHint(int tool)
 {
+    if (tool == Tool::Select)
+        return SelectHint;
     if (tool == Tool::Measure)
         return MeasureHint;
     return tool >= 0 && tool < Tool::Count ? QString::fromUtf8(Tools[std::size_t(tool)].hint) : QString();
@@ -169,23 +177,25 @@ ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent)
     contents->setObjectName("HeaderBox1");
     contents->setFont(bold);
     contents->setAlignment(Qt::AlignCenter);
-    // Measuring reads the map and works over the panel of the tool chosen before. Its button shares
+    // Selecting and measuring work over the panel of the tool chosen before. Their buttons share
     // the heading's row so that the panel needs no more height than the smallest window gives it.
-    auto* measure = new QToolButton(this);
-    measure->setText("Measure");
-    measure->setObjectName(QString("MainBtn%1").arg(Tool::Measure));
-    measure->setCheckable(true);
-    measure->setToolTip(MeasureTip);
-    QFont small = measure->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    measure->setFont(small);
-    measure->setFixedSize(64, 22);
-    measure->installEventFilter(this);
-    m_tools->addButton(measure, Tool::Measure);
     auto* contentsRow = new QHBoxLayout;
     contentsRow->setSpacing(2);
     contentsRow->addWidget(contents, 1);
-    contentsRow->addWidget(measure);
+    for (const auto& [tool, caption] : {std::pair{Tool::Select, "Select"}, std::pair{Tool::Measure, "Measure"}}) {
+        auto* button = new QToolButton(this);
+        button->setText(caption);
+        button->setObjectName(QString("MainBtn%1").arg(tool));
+        button->setCheckable(true);
+        button->setToolTip(toolTip(tool));
+        QFont small = button->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        button->setFont(small);
+        button->setFixedSize(tool == Tool::Select ? 52 : 60, 22);
+        button->installEventFilter(this);
+        m_tools->addButton(button, tool);
+        contentsRow->addWidget(button);
+    }
     layout->addLayout(contentsRow);
     makeRow({Layer::Terrain, Layer::Water, Layer::NaturalPaths});
     makeRow({Layer::Features, Layer::LowerPaths, Layer::UpperPaths});
