@@ -127,6 +127,9 @@ void writeAddOns(JsonWriter& json, const std::vector<AddOn>& addOns)
         json.field("LockAspect", int(r.LockAspect));
         json.field("AnchorColumn", int(r.AnchorColumn));
         json.field("AnchorRow", int(r.AnchorRow));
+        // Only a turned add-on has the field, so the dump of every other map stays as it was.
+        if (r.QuarterTurns != 0)
+            json.field("QuarterTurns", int(r.QuarterTurns));
         json.field("CF", int(r.CF));
         json.field("Height", int(r.Height));
         json.field("MoveModClass", int(r.MoveModClass));

@@ -59,6 +59,7 @@ void applyAddOnValues(AddOnRecord& record, const AddOnValues& values)
     record.ImageHeight = toField(values.ImageHeight);
     record.ScaleX = float(values.Mirror ? -values.ScaleX : values.ScaleX);
     record.ScaleY = float(values.Flip ? -values.ScaleY : values.ScaleY);
+    record.QuarterTurns = Integer(values.QuarterTurns & 3);
     clampAddOnScale(record);  // no larger than the map can show
     record.OffsetHoriz = float(values.OffsetHoriz);
     record.OffsetVert = float(values.OffsetVert);

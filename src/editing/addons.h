@@ -27,6 +27,7 @@ struct AddOnValues {
     double ScaleY = 1.0;
     bool Mirror = false;
     bool Flip = false;
+    int QuarterTurns = 0;  // clockwise, 0..3, before the mirror and flip
     double OffsetHoriz = 0.0;  // column steps to the right of the anchor hex centre
     double OffsetVert = 0.0;   // hex heights upwards
     bool LockAspect = true;
@@ -42,7 +43,8 @@ struct AddOnValues {
 AddOnValues addOnValuesForFile(std::string_view fileName, int imageWidth, int imageHeight);
 
 // The dialog's values written into a record (the OK step): the title loses its trailing blanks,
-// a mirrored (flipped) picture gets a negative ScaleX (ScaleY). Anchor and file name stay.
+// a mirrored (flipped) picture gets a negative ScaleX (ScaleY), the turn is kept within 0..3.
+// Anchor and file name stay.
 void applyAddOnValues(AddOnRecord& record, const AddOnValues& values);
 
 // "Add": a new add-on at the end of the list, ticked, anchored at `anchor` (the designer anchors

@@ -102,6 +102,7 @@ void mirrorMap(MapModel& map)
     for (AddOn& addOn : map.AddOns) {
         AddOnRecord& r = addOn.record;
         r.AnchorColumn = Integer(14 - r.AnchorColumn);
+        // The mirror comes after an add-on's turn, in the map's own left and right: the turn stays.
         r.ScaleX = -r.ScaleX;
         r.OffsetHoriz = -r.OffsetHoriz;
     }
@@ -125,6 +126,7 @@ void flipMap(MapModel& map)
     for (AddOn& addOn : map.AddOns) {
         AddOnRecord& r = addOn.record;
         r.AnchorRow = Integer((isOdd(r.AnchorColumn) ? 15 : 16) - r.AnchorRow);
+        // Likewise the flip, in the map's top and bottom.
         r.ScaleY = -r.ScaleY;
         r.OffsetVert = -r.OffsetVert;
     }

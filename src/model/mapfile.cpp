@@ -114,6 +114,8 @@ void readAddOns(ByteReader& in, const std::string& version, MapModel& map, const
             continue;  // beyond the list's room: read and dropped
         if (clampAddOnScale(record))
             ++result.clampedAddOns;
+        if (checkAddOnTurns(record))
+            ++result.unturnedAddOns;
         const auto image = findFileNoCase(context.appFolder / "Add-Ons", trimmed(record.FileName));
         if (!image) {
             ++result.droppedAddOns;
@@ -127,6 +129,11 @@ void readAddOns(ByteReader& in, const std::string& version, MapModel& map, const
         show(context, MessageIcon::Information, "Add-Ons Made Smaller",
              std::to_string(result.clampedAddOns) +
                  " Add-on graphics were larger than the map can show, and have been made smaller.");
+    }
+    if (result.unturnedAddOns > 0) {
+        show(context, MessageIcon::Information, "Add-Ons Shown Unturned",
+             std::to_string(result.unturnedAddOns) +
+                 " Add-on graphics had an unknown rotation, and are shown unrotated.");
     }
     if (result.droppedAddOns > 0) {
         show(context, MessageIcon::Information, "Graphics Not Available",

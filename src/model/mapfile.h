@@ -42,6 +42,7 @@ struct MapReadResult {
     Bytes thumbnail;             // the map picture the file carries (empty when none or too large)
     int droppedAddOns = 0;       // add-ons whose image was missing, or beyond the list's room
     int clampedAddOns = 0;       // add-ons drawn larger than the map can show, made smaller
+    int unturnedAddOns = 0;      // add-ons whose turn was not 0..3, drawn unturned
     bool damaged = false;        // the file ends before its last field: the map holds what was read
     bool paletteSwitched = false;
 };

@@ -3,6 +3,7 @@
 #include "numbers.h"
 #include "palettetables.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace tavelin {
@@ -30,6 +31,14 @@ void setFirstHex(MapProperties& properties, const std::string& firstHex)
 std::string addOnListLine(const AddOnRecord& record)
 {
     return record.Title + "  (" + twoDigits(record.AnchorColumn + 1) + twoDigits(record.AnchorRow + 1) + ")";
+}
+
+AddOnExtent addOnExtent(const AddOnRecord& record)
+{
+    const auto side = [](double pixels) { return std::isnan(pixels) ? 0.0 : std::fabs(pixels); };
+    const double width = side(record.ImageWidth * double(record.ScaleX));
+    const double height = side(record.ImageHeight * double(record.ScaleY));
+    return addOnSideways(record) ? AddOnExtent{height, width} : AddOnExtent{width, height};
 }
 
 int UseCountTable::count(int value, int layer) const

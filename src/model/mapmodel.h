@@ -54,7 +54,10 @@ struct MapProperties {
 // Sets FirstHex and the two offsets it gives (value of its first two and last two digits, minus 1).
 void setFirstHex(MapProperties& properties, const std::string& firstHex);
 
-// A multi-hex add-on graphic placed on the map.
+// A multi-hex add-on graphic placed on the map. Its picture is scaled along its own sides (|ScaleX|
+// across the picture's width, |ScaleY| down its height), then turned clockwise by QuarterTurns
+// quarter turns, and last mirrored (ScaleX negative) and flipped (ScaleY negative) as it lies on the
+// map: Mirror always exchanges the map's left and right, Flip its top and bottom, whatever the turn.
 struct AddOnRecord {
     std::string Title;
     std::string FileName;  // an image in the program folder's Add-Ons folder
@@ -67,7 +70,9 @@ struct AddOnRecord {
     Integer LockAspect = 1;
     Integer AnchorColumn = 0;
     Integer AnchorRow = 0;
-    Integer Reserved1 = 0;
+    // 0..3, kept in the record's first reserved field: maps made before add-ons could be turned
+    // hold 0 there, so they read as unturned, and an unturned add-on writes the same bytes as ever.
+    Integer QuarterTurns = 0;
     Integer Reserved2 = 0;
     Integer CF = 0;
     Integer Height = 0;
@@ -83,6 +88,18 @@ struct AddOn {
     bool AddOnEnabled = true;  // ticked in the add-on list, and drawn
     bool operator==(const AddOn&) const = default;
 };
+
+// The sides of an add-on as it lies on the map at full resolution, in pixels: its picture's scaled
+// sides, exchanged when it is turned by one or three quarters. Not-a-number scales give 0.
+struct AddOnExtent {
+    double across = 0.0;
+    double down = 0.0;
+};
+AddOnExtent addOnExtent(const AddOnRecord& record);
+
+// True when the add-on lies turned sideways (one or three quarter turns): its picture's width
+// runs down the map.
+inline bool addOnSideways(const AddOnRecord& record) { return (record.QuarterTurns & 1) != 0; }
 
 // The add-on list line: title, two spaces and the anchor hex as "(CCRR)".
 std::string addOnListLine(const AddOnRecord& record);

@@ -203,7 +203,7 @@ AddOnRecord readAddOnRecord(ByteReader& in, bool shortRecord)
     r.LockAspect = in.readInteger();
     r.AnchorColumn = in.readInteger();
     r.AnchorRow = in.readInteger();
-    r.Reserved1 = in.readInteger();
+    r.QuarterTurns = in.readInteger();
     r.Reserved2 = in.readInteger();
     if (shortRecord)
         return r;  // older records end here: no game data
@@ -228,7 +228,7 @@ void writeAddOnRecord(ByteWriter& out, const AddOnRecord& r, bool shortRecord)
     out.writeInteger(r.LockAspect);
     out.writeInteger(r.AnchorColumn);
     out.writeInteger(r.AnchorRow);
-    out.writeInteger(r.Reserved1);
+    out.writeInteger(r.QuarterTurns);
     out.writeInteger(r.Reserved2);
     if (shortRecord)
         return;
@@ -252,9 +252,18 @@ bool clampAddOnScale(AddOnRecord& record)
         scale = float(std::copysign(largest, double(scale)));
         return true;
     };
+    // Both sides share one limit, so the turned add-on (its sides exchanged) is kept within it too.
     const bool across = clamp(record.ScaleX, record.ImageWidth);
     const bool down = clamp(record.ScaleY, record.ImageHeight);
     return across || down;
+}
+
+bool checkAddOnTurns(AddOnRecord& record)
+{
+    if (record.QuarterTurns >= 0 && record.QuarterTurns <= 3)
+        return false;
+    record.QuarterTurns = 0;
+    return true;
 }
 
 } // namespace tavelin

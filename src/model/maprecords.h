@@ -38,6 +38,9 @@ inline constexpr double MaxAddOnPixels = 8192.0;
 // its scales smaller, keeping their signs; a scale that is not a number becomes 1. True when a
 // scale was changed. The other fields are kept as they are.
 bool clampAddOnScale(AddOnRecord& record);
+// An add-on's quarter turns outside 0..3 (a file this program did not write) become 0: the add-on is
+// drawn unturned. True when the value was changed.
+bool checkAddOnTurns(AddOnRecord& record);
 void writeAddOnRecord(ByteWriter& out, const AddOnRecord& record, bool shortRecord = false);
 
 } // namespace tavelin

@@ -178,22 +178,24 @@ QImage rowPicture(const DataSheetRow& row, const MapModel& map, const GraphicsSt
     picture.fill(Qt::white);
     if (row.pictureKind == DataSheetAddOn) {
         // The add-on's shape scaled so that its longer side fills the square: a wide one at the top
-        // left, a tall one centred across; mirrored and flipped as it lies on the map.
+        // left, a tall one centred across; turned, mirrored and flipped as it lies on the map.
         const QImage* image = store.addOnPicture(row.pictureNumber);
         const int index = row.pictureNumber - 1;
         if (image && !image->isNull() && index >= 0 && index < map.addOnCount()) {
             const AddOnRecord& record = map.AddOns[std::size_t(index)].record;
-            double w = record.ImageWidth * std::fabs(record.ScaleX);
-            double h = record.ImageHeight * std::fabs(record.ScaleY);
+            const bool sideways = addOnSideways(record);
+            const AddOnExtent extent = addOnExtent(record);
+            double w = extent.across, h = extent.down;
             if (w <= 0 || h <= 0) {
-                w = image->width();
-                h = image->height();
+                w = sideways ? image->height() : image->width();
+                h = sideways ? image->width() : image->height();
             }
             const double fit = PicturePixels / std::max(w, h);
             const QSize size(std::clamp(int(std::lround(w * fit)), 1, PicturePixels),
                              std::clamp(int(std::lround(h * fit)), 1, PicturePixels));
-            const int variant = (record.ScaleX < 0 ? 1 : 0) | (record.ScaleY < 0 ? 2 : 0);
-            const QImage scaled = variantPicture(scalePicture(*image, size), variant);
+            const int variant = addOnVariant(record.ScaleX < 0, record.ScaleY < 0, record.QuarterTurns);
+            const QImage scaled =
+                addOnVariantPicture(scalePicture(*image, sideways ? size.transposed() : size), variant);
             const int left = size.width() >= size.height() ? 0 : (PicturePixels - size.width()) / 2;
             TransparentBlit(picture, scaled, QPoint(left, 0));
         }

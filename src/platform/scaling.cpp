@@ -227,4 +227,35 @@ QImage variantPicture(const QImage& picture, int variant)
     return picture.mirrored(mirror, flip);
 }
 
+QImage turnedPicture(const QImage& picture, int quarterTurns)
+{
+    const int turns = quarterTurns & 3;
+    if (turns == 0 || picture.isNull())
+        return picture;
+    if (turns == 2)
+        return picture.mirrored(true, true);
+    // Quarter turns move pixels one by one; every 32-bit format keeps its pixels as they are.
+    const QImage source = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = source.width(), height = source.height();
+    QImage result(height, width, source.format());
+    if (result.isNull())
+        return result;
+    for (int y = 0; y < height; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(source.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            // Clockwise, source row y becomes column height - 1 - y; anticlockwise, column y
+            // from the bottom up.
+            const int column = turns == 1 ? height - 1 - y : y;
+            const int row = turns == 1 ? x : width - 1 - x;
+            reinterpret_cast<std::uint32_t*>(result.scanLine(row))[column] = from[x];
+        }
+    }
+    return result;
+}
+
+QImage addOnVariantPicture(const QImage& picture, int variant)
+{
+    return variantPicture(turnedPicture(picture, (variant >> 2) & 3), variant & 3);
+}
+
 }  // namespace tavelin

@@ -18,4 +18,17 @@ QImage scalePicture(const QImage& picture, QSize size);
 // The picture in a variant: bit 0 mirrored left to right, bit 1 flipped top to bottom.
 QImage variantPicture(const QImage& picture, int variant);
 
+// The picture turned clockwise by a number of quarter turns (taken modulo 4), pixel for pixel: a
+// picture turned once has its height as width, and its top-left pixel at the top right.
+QImage turnedPicture(const QImage& picture, int quarterTurns);
+
+// An add-on's variant: bits 0 and 1 mirror and flip as it lies on the map, bits 2 and 3 hold the
+// quarter turns clockwise that come before them.
+inline constexpr int addOnVariant(bool mirror, bool flip, int quarterTurns)
+{
+    return (mirror ? 1 : 0) | (flip ? 2 : 0) | ((quarterTurns & 3) << 2);
+}
+// The picture turned, then mirrored and flipped, as an add-on variant says.
+QImage addOnVariantPicture(const QImage& picture, int variant);
+
 }  // namespace tavelin

@@ -24,29 +24,40 @@ void drawAddOnPicture(QPainter& painter, CompositionCache& cache, const QImage& 
     const QRect shown = placement.intersected(visible);
     if (shown.isEmpty())
         return;
+    const int turns = (variant >> 2) & 3;
+    // The picture's scaled size along its own sides.
+    const QSize scaled = (turns & 1) != 0 ? placement.size().transposed() : placement.size();
     if ((long long)placement.width() * placement.height() <= CachedAddOnPixels) {
-        painter.drawImage(placement.topLeft(), cache.compose(picture, placement.size(), variant));
+        painter.drawImage(placement.topLeft(), cache.composeAddOn(picture, scaled, variant));
         return;
     }
 
-    // The part of the placement that shows, counted from the corner the unturned picture starts
-    // in, and the region of the picture under it.
-    const bool mirror = (variant & 1) != 0, flip = (variant & 2) != 0;
-    const double left = mirror ? placement.right() - shown.right() : shown.left() - placement.left();
-    const double top = flip ? placement.bottom() - shown.bottom() : shown.top() - placement.top();
-    const double across = double(picture.width()) / placement.width();
-    const double down = double(picture.height()) / placement.height();
-    const QRectF source(left * across, top * down, shown.width() * across, shown.height() * down);
+    // From the scaled picture (its own axes) to the device: turned clockwise into the placement's
+    // corner, mirrored and flipped within the placement, moved to where the placement is.
+    const double w = placement.width(), h = placement.height();
+    QTransform place;
+    place.translate(placement.left(), placement.top());
+    if ((variant & 1) != 0)
+        place = QTransform(-1, 0, 0, 1, w, 0) * place;
+    if ((variant & 2) != 0)
+        place = QTransform(1, 0, 0, -1, 0, h) * place;
+    // Clockwise by 90, 180 and 270 degrees, each landing on the placement's rectangle.
+    const QTransform turnings[] = {QTransform(), QTransform(0, 1, -1, 0, w, 0), QTransform(-1, 0, 0, -1, w, h),
+                                   QTransform(0, -1, 1, 0, 0, h)};
+    place = turnings[turns] * place;
+
+    // The part that shows, in the scaled picture, and the region of the picture under it.
+    const QRectF part = place.inverted().mapRect(QRectF(shown));
+    const double across = double(picture.width()) / scaled.width();
+    const double down = double(picture.height()) / scaled.height();
+    const QRectF source(part.left() * across, part.top() * down, part.width() * across, part.height() * down);
 
     painter.save();
     // Enlarged, each picture pixel covers a block, as the whole scaled picture shows it; reduced,
     // the picture pixels under each drawn one are blended.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, across > 1.0 || down > 1.0);
-    QTransform turn;
-    turn.translate(mirror ? shown.right() + 1 : shown.left(), flip ? shown.bottom() + 1 : shown.top());
-    turn.scale(mirror ? -1 : 1, flip ? -1 : 1);
-    painter.setTransform(turn, true);
-    painter.drawImage(QRectF(0, 0, shown.width(), shown.height()), picture, source);
+    painter.setTransform(place, true);
+    painter.drawImage(part, picture, source);
     painter.restore();
 }
 

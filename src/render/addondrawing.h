@@ -18,9 +18,10 @@ inline constexpr long long CachedAddOnPixels = 1024LL * 1024LL;
 // that is not a number is 0).
 double boundedPixels(double pixels);
 
-// Draws an add-on picture scaled to `placement` (its whole rectangle in the painter's device
-// coordinates, which may reach far beyond the device) in a variant (bit 0 mirrored, bit 1
-// flipped), where it meets `visible`.
+// Draws an add-on picture over `placement` (its whole rectangle on the map in the painter's device
+// coordinates, which may reach far beyond the device) in an add-on variant (addOnVariant: turned
+// clockwise by bits 2 and 3, then mirrored by bit 0 and flipped by bit 1), where it meets
+// `visible`. Turned sideways, the picture's width runs down the placement.
 void drawAddOnPicture(QPainter& painter, CompositionCache& cache, const QImage& picture, const QRect& placement,
                       int variant, const QRect& visible);
 

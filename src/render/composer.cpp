@@ -128,17 +128,21 @@ void drawUsedPart(QPainter& painter, QPoint at, const ComposedPicture& composed)
 
 QImage CompositionCache::compose(const QImage& picture, QSize size, int variant)
 {
-    return item(picture, size, variant).image;
+    return item(picture, size, variant & 3).image;
 }
 
 ComposedPicture CompositionCache::composeUsed(const QImage& picture, QSize size, int variant)
 {
-    return item(picture, size, variant);
+    return item(picture, size, variant & 3);
+}
+
+QImage CompositionCache::composeAddOn(const QImage& picture, QSize size, int addOnVariant)
+{
+    return item(picture, size, addOnVariant & 15).image;
 }
 
 const ComposedPicture& CompositionCache::item(const QImage& picture, QSize size, int variant)
 {
-    variant &= 3;
     const Key key{picture.cacheKey(), size.width(), size.height(), variant};
     if (auto it = m_items.find(key); it != m_items.end())
         return it->second;
@@ -147,7 +151,8 @@ const ComposedPicture& CompositionCache::item(const QImage& picture, QSize size,
         result = scalePicture(picture, size);
     } else {
         // Variants come from the scaled picture as drawn, so scaling happens once per picture.
-        result = variantPicture(item(picture, size, 0).image, variant);
+        // Below 4 these are the graphic variants, which are the add-on variants without a turn.
+        result = addOnVariantPicture(item(picture, size, 0).image, variant);
     }
     return keep(key, std::move(result));
 }
@@ -311,15 +316,16 @@ void composeAddOnFitted(QImage& target, const QImage& picture, const AddOnRecord
     target.fill(Qt::transparent);
     if (picture.isNull() || box.isEmpty())
         return;
-    const double shapeW = record.ImageWidth * std::fabs(record.ScaleX);
-    const double shapeH = record.ImageHeight * std::fabs(record.ScaleY);
-    if (!(shapeW > 0.0) || !(shapeH > 0.0) || !std::isfinite(shapeW) || !std::isfinite(shapeH))
+    const AddOnExtent shape = addOnExtent(record);
+    if (!(shape.across > 0.0) || !(shape.down > 0.0) || !std::isfinite(shape.across) || !std::isfinite(shape.down))
         return;
-    const double fit = std::min(box.width() / shapeW, box.height() / shapeH);
-    const QSize size(std::max(1, int(std::lround(shapeW * fit))), std::max(1, int(std::lround(shapeH * fit))));
-    const int variant = (record.ScaleX < 0 ? 1 : 0) | (record.ScaleY < 0 ? 2 : 0);
-    const QImage scaled = variantPicture(scalePicture(picture, size), variant);
-    TransparentBlit(target, scaled, QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2));
+    const double fit = std::min(box.width() / shape.across, box.height() / shape.down);
+    const QSize size(std::max(1, int(std::lround(shape.across * fit))),
+                     std::max(1, int(std::lround(shape.down * fit))));
+    const bool sideways = addOnSideways(record);
+    const int variant = addOnVariant(record.ScaleX < 0, record.ScaleY < 0, record.QuarterTurns);
+    const QImage placed = addOnVariantPicture(scalePicture(picture, sideways ? size.transposed() : size), variant);
+    TransparentBlit(target, placed, QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2));
 }
 
 }  // namespace tavelin

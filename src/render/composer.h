@@ -70,6 +70,10 @@ public:
     QImage compose(const QImage& picture, QSize size, int variant);
     // The same picture with the part of it that is not fully transparent.
     ComposedPicture composeUsed(const QImage& picture, QSize size, int variant);
+    // An add-on's picture scaled to `size` (along its own sides) in an add-on variant
+    // (addOnVariant: turned, then mirrored and flipped); turned sideways, the result has the sides
+    // of `size` exchanged.
+    QImage composeAddOn(const QImage& picture, QSize size, int addOnVariant);
     // Scales, on every core, those of the pictures not scaled to `size` yet, so that the draws that
     // follow find them ready. The pictures are the same as compose would make.
     void prepare(const std::vector<const QImage*>& pictures, QSize size);
@@ -113,9 +117,9 @@ void drawPictureVariant(QImage& target, QPoint at, const QImage& picture, int va
 void ComposeGraphic(QImage& target, const GraphicsStore& store, int kind, int number, int x, int y, int w, int h,
                     CompositionCache* cache = nullptr);
 
-// An add-on picture fitted into a w x h rectangle with its shape (image size times |ScaleX|,
-// |ScaleY|) kept and centred the other way, mirrored for a negative ScaleX and flipped for a
-// negative ScaleY (the add-on previews). The target is cleared first.
+// An add-on picture fitted into a w x h rectangle with its shape on the map (addOnExtent) kept and
+// centred the other way, turned, mirrored and flipped as it lies on the map (the add-on previews).
+// The target is cleared first.
 void composeAddOnFitted(QImage& target, const QImage& picture, const AddOnRecord& record, QSize box);
 
 }  // namespace tavelin

@@ -3,6 +3,7 @@
 #include "model/mapmodel.h"
 #include "model/numbers.h"
 #include "palette/graphicsstore.h"
+#include "platform/scaling.h"
 #include "render/addondrawing.h"
 #include "render/background.h"
 #include "render/footer.h"
@@ -99,8 +100,11 @@ void LargeRenderer::drawAddOns(QPainter& painter, const LargeWindow& window)
         const AddOnRecord& r = map.AddOns[std::size_t(i) - 1].record;
         const double signedWidth = boundedPixels(r.ImageWidth * double(r.ScaleX) / d);
         const double signedHeight = boundedPixels(r.ImageHeight * double(r.ScaleY) / d);
-        const int variant = (signedWidth < 0 ? 1 : 0) | (signedHeight < 0 ? 2 : 0);
-        const QSize size(int(std::fabs(nearest(signedWidth))), int(std::fabs(nearest(signedHeight))));
+        const int variant = addOnVariant(signedWidth < 0, signedHeight < 0, r.QuarterTurns);
+        QSize size(int(std::fabs(nearest(signedWidth))), int(std::fabs(nearest(signedHeight))));
+        // Turned sideways, the picture's width runs down the map.
+        if (addOnSideways(r))
+            size.transpose();
         if (size.isEmpty())
             continue;
         const double x = boundedPixels((r.AnchorColumn + 1 + double(r.OffsetHoriz)) * FullColumnStep / d);

@@ -4,6 +4,7 @@
 #include "model/numbers.h"
 #include "model/palettetables.h"
 #include "palette/graphicsstore.h"
+#include "platform/scaling.h"
 #include "render/addondrawing.h"
 #include "render/textstyle.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tavelin {
 
@@ -110,9 +112,12 @@ void ScreenRenderer::drawAddOns(QPainter& painter)
         const AddOnRecord& r = addOn.record;
         double width = boundedPixels(r.ImageWidth * double(r.ScaleX) / 222.0 * unit);
         double height = boundedPixels(r.ImageHeight * double(r.ScaleY) / 222.0 * unit);
-        const int variant = (width < 0 ? 1 : 0) | (height < 0 ? 2 : 0);
+        const int variant = addOnVariant(width < 0, height < 0, r.QuarterTurns);
         width = std::fabs(width);
         height = std::fabs(height);
+        // Turned sideways, the picture's width runs down the map.
+        if (addOnSideways(r))
+            std::swap(width, height);
         const QSize size(int(nearest(width)), int(nearest(height)));
         if (size.isEmpty())
             continue;

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +55,7 @@ private slots:
     void addPlaceRelocateCloneUntickDeleteAndSave();
     void theHexBoxRelocatesAndRefusesOtherText();
     void editingAnAddOnWhosePictureIsMissing();
+    void theDialogTurnsThePictureInQuarterTurns();
 };
 
 KORVANE_APP_TEST(AddOnsTest);
@@ -303,6 +305,118 @@ void AddOnsTest::editingAnAddOnWhosePictureIsMissing()
     const QImage* picture = d->state().graphics.addOnPicture(1);
     QVERIFY(picture);
     QCOMPARE(picture->width(), 222);
+}
+
+namespace {
+
+// Blue covers a part of the preview or picture when its pixels there are mostly blue (the preview's
+// hex grid darkens them but leaves the hue).
+bool blueAt(const QImage& image, double across, double down, QRect within)
+{
+    const QRgb p = image.pixel(within.left() + int(across * within.width()), within.top() + int(down * within.height()));
+    return qBlue(p) > qRed(p);
+}
+
+}  // namespace
+
+void AddOnsTest::theDialogTurnsThePictureInQuarterTurns()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    std::filesystem::create_directories(folder.path() / "Add-Ons");
+    // Two hexes wide, one high: red with a blue top-left quarter.
+    QImage marked(444, 222, QImage::Format_RGB32);
+    marked.fill(QColor(200, 40, 40));
+    QPainter(&marked).fillRect(0, 0, 222, 111, QColor(30, 30, 220));
+    QVERIFY(marked.save(QString::fromStdString((folder.path() / "Add-Ons" / "Marked.png").string())));
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+
+    d->prompts.dialogs.push_back([](QDialog& shown) -> int {
+        auto& dialog = static_cast<AddOnDialog&>(shown);
+        showActive(dialog);
+        auto* turn = dialog.findChild<QComboBox*>("TurnDrop");
+        if (!turn || turn->currentText() != QString("0\u00b0"))
+            return QDialog::Rejected;
+        turn->setFocus();
+        QTest::keyClick(turn, Qt::Key_Down);  // a quarter turn clockwise
+        [&] {
+            QCOMPARE(turn->currentText(), QString("90\u00b0"));
+            // Sizes are those on the map: turned, the picture stands one hex wide and two high.
+            QCOMPARE(text(dialog, "ImageSize"), QString("444 x 222 pixels"));
+            QCOMPARE(text(dialog, "FullResSize"), QString("30.0 x 60.0,   1.00 x 2.00"));
+            QCOMPARE(text(dialog, "WidthHexes"), QString("1.0"));
+            QCOMPARE(text(dialog, "HeightHexes"), QString("2.0"));
+            // The width typed scales the picture's height, locked the width with it ...
+            typeInto(dialog, "WidthHexes", "2");
+            QCOMPARE(text(dialog, "HeightHexes"), QString("4.0"));
+            QCOMPARE(dialog.values().ScaleY, 2.0);
+            QCOMPARE(dialog.values().ScaleX, 2.0);
+            // ... and unlocked, the height typed scales the picture's width alone.
+            auto* lock = dialog.findChild<QCheckBox*>("CheckBox0");
+            QTest::mouseClick(lock, Qt::LeftButton, {}, QPoint(8, lock->height() / 2));
+            QVERIFY(!lock->isChecked());
+            typeInto(dialog, "HeightHexes", "3");
+            QCOMPARE(dialog.values().ScaleX, 1.5);
+            QCOMPARE(dialog.values().ScaleY, 2.0);
+            QCOMPARE(text(dialog, "WidthHexes"), QString("2.0"));
+
+            // The preview stands 444 x 666: the blue quarter turned to the top right, and the
+            // mirror, after the turn, brings it to the top left as seen.
+            const QImage preview = dialog.preview();
+            const QRect picture(52, 52, preview.width() - 104, preview.height() - 104);
+            QVERIFY2(std::abs(picture.height() * 2 - picture.width() * 3) <= 6,
+                     qPrintable(QString("%1 x %2").arg(picture.width()).arg(picture.height())));
+            QVERIFY(blueAt(preview, 0.75, 0.2, picture));
+            QVERIFY(!blueAt(preview, 0.25, 0.2, picture));
+            QVERIFY(!blueAt(preview, 0.75, 0.7, picture));
+            auto* mirror = dialog.findChild<QCheckBox*>("CheckBox1");
+            QTest::mouseClick(mirror, Qt::LeftButton, {}, QPoint(8, mirror->height() / 2));
+            QVERIFY(blueAt(dialog.preview(), 0.25, 0.2, picture));
+            QVERIFY(!blueAt(dialog.preview(), 0.75, 0.2, picture));
+            QCOMPARE(dialog.values().QuarterTurns, 1);
+            QVERIFY(dialog.values().Mirror);
+        }();
+        return QTest::currentTestFailed() ? QDialog::Rejected : QDialog::Accepted;
+    });
+    w.toolPanel().toolButton(Tool::AddOns)->click();
+    AddOnPanel& panel = w.toolPanel().addOnPanel();
+    panel.addButton()->click();
+    QCOMPARE(d->map().addOnCount(), 1);
+    const AddOnRecord& record = d->map().AddOns[0].record;
+    QCOMPARE(record.QuarterTurns, Integer(1));
+    QCOMPARE(record.ScaleX, -1.5f);  // mirrored
+    QCOMPARE(record.ScaleY, 2.0f);
+
+    // The graphic box shows it as it lies: taller than wide, blue at the top left.
+    clickHex(w, 6, 6);
+    const QImage box = w.graphicBox().preview();
+    QVERIFY(!box.isNull());
+    QRect used;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            if (qAlpha(box.pixel(x, y)) > 0)
+                used |= QRect(x, y, 1, 1);
+    QVERIFY2(std::abs(used.height() * 2 - used.width() * 3) <= 6,
+             qPrintable(QString("%1 x %2").arg(used.width()).arg(used.height())));
+    QVERIFY(blueAt(box, 0.25, 0.2, used));
+    QVERIFY(!blueAt(box, 0.75, 0.2, used));
+
+    // Edit shows the turn and the mirror again; Reset turns it back.
+    bool shownTurned = false, resetUnturned = false;
+    d->prompts.dialogs.push_back([&](QDialog& dialog) -> int {
+        auto* turn = dialog.findChild<QComboBox*>("TurnDrop");
+        shownTurned = turn->currentIndex() == 1 && dialog.findChild<QCheckBox*>("CheckBox1")->isChecked();
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == "Reset")
+                button->click();
+        resetUnturned = turn->currentIndex() == 0 && text(dialog, "WidthHexes") == QString("2.0");
+        return QDialog::Rejected;
+    });
+    panel.editButton()->click();
+    QVERIFY(shownTurned);
+    QVERIFY(resetUnturned);
+    QCOMPARE(record.QuarterTurns, Integer(1));  // Cancel keeps it
 }
 
 }  // namespace tavelin::test

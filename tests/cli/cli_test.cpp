@@ -95,6 +95,33 @@ TEST_F(CliTest, DumpPrintsTheDocumentedModel)
     EXPECT_EQ(addOn.size(), 17u);
 }
 
+// A turned add-on's dump has "QuarterTurns" after "AnchorRow"; an unturned one's stays as it was.
+TEST_F(CliTest, OnlyATurnedAddOnDumpsItsQuarterTurns)
+{
+    PaletteTables palette = test::makePalette("Basic", 30, 7);
+    MapModel map = test::makeMap(palette);
+    for (const int turns : {0, 3}) {
+        AddOnRecord addOn;
+        addOn.Title = "Tower";
+        addOn.FileName = "tower.gif";
+        addOn.QuarterTurns = Integer(turns);
+        map.AddOns.push_back({addOn, true});
+    }
+    home.write("Add-Ons/tower.gif");
+    const auto path = home / "turned.vrx";
+    ASSERT_EQ(writeMap(path, map, palette, {}), "");
+    const test::ProcessResult r = cli({"dump", path.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json addOns = parseJson(r.out)["AddOns"];
+    ASSERT_EQ(addOns.size(), 2u);
+    EXPECT_EQ(addOns[0].size(), 17u);
+    EXPECT_FALSE(addOns[0].has("QuarterTurns"));
+    ASSERT_EQ(addOns[1].size(), 18u);
+    EXPECT_EQ(addOns[1].members[10].first, "AnchorRow");
+    EXPECT_EQ(addOns[1].members[11].first, "QuarterTurns");
+    EXPECT_EQ(addOns[1]["QuarterTurns"].asInt(), 3);
+}
+
 TEST_F(CliTest, AMapOfAnInstalledPaletteLoadsThatPalette)
 {
     const auto advanced = writeMapFile("adv.vrx", "Advanced", 2, true, true);

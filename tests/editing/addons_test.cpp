@@ -55,6 +55,7 @@ TEST_F(AddOnsTest, TheDialogValuesBecomeTheRecord)
     v.ScaleY = 0.75;
     v.Mirror = true;
     v.Flip = true;
+    v.QuarterTurns = 3;
     v.OffsetHoriz = 0.5;
     v.OffsetVert = 0.25;
     v.LockAspect = false;
@@ -68,6 +69,7 @@ TEST_F(AddOnsTest, TheDialogValuesBecomeTheRecord)
     EXPECT_EQ(r.Title, "Manor House");
     EXPECT_EQ(r.ScaleX, -1.5f);
     EXPECT_EQ(r.ScaleY, -0.75f);
+    EXPECT_EQ(r.QuarterTurns, 3);
     EXPECT_EQ(r.OffsetHoriz, 0.5f);
     EXPECT_EQ(r.OffsetVert, 0.25f);
     EXPECT_EQ(r.LockAspect, 0);
@@ -87,8 +89,16 @@ TEST_F(AddOnsTest, TheDialogValuesBecomeTheRecord)
     EXPECT_EQ(r.FileName, "house.bmp");
     EXPECT_EQ(r.ImageWidth, 10);
     EXPECT_EQ(r.ScaleX, 1.0f);
+    EXPECT_EQ(r.QuarterTurns, 0);
     EXPECT_EQ(r.AnchorColumn, 3);
     EXPECT_FALSE(editAddOn(map, 2, edit));
+    // Turns count round: a quarter turn back is three forward; nothing beyond 0..3 is stored.
+    for (const auto& [given, stored] : {std::pair{-1, 3}, std::pair{4, 0}, std::pair{6, 2}}) {
+        edit.QuarterTurns = given;
+        EXPECT_TRUE(editAddOn(map, 1, edit));
+        EXPECT_EQ(r.QuarterTurns, stored) << given;
+    }
+    edit.QuarterTurns = 0;
 
     // The add-on's own picture was missing and the user chose another file in the dialog.
     edit.FileName = "other.gif";

@@ -274,6 +274,7 @@ TEST(Transforms, AddOnsFollowTheirAnchorHexes)
         r.AnchorRow = Integer(c.row);
         r.OffsetHoriz = c.offsetHoriz;
         r.OffsetVert = c.offsetVert;
+        r.QuarterTurns = 1;
         map.AddOns.push_back({r, true});
         c.transform(map);
         const AddOnRecord& after = map.AddOns[0].record;
@@ -283,6 +284,8 @@ TEST(Transforms, AddOnsFollowTheirAnchorHexes)
         EXPECT_EQ(after.ScaleY, c.scaleY) << c.name;
         EXPECT_EQ(after.OffsetHoriz, c.expectedHoriz) << c.name;
         EXPECT_EQ(after.OffsetVert, c.expectedVert) << c.name;
+        // Mirror and flip act in the map's directions after the turn, so the turn stays.
+        EXPECT_EQ(after.QuarterTurns, 1) << c.name;
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace tavelin {
@@ -101,6 +104,7 @@ TEST_F(MapFileTest, WriteThenReadGivesTheSameMap)
     MapModel map = busyMap(palette);
     map.AddOns.push_back({addOn("Tower", "tower.gif", 3, 4), true});
     map.AddOns.push_back({addOn("Tower again", "TOWER.GIF", -1, 17), true});  // names ignore case
+    map.AddOns.back().record.QuarterTurns = 3;
     const Bytes thumbnail(1234, 0xAB);
     const auto file = folder / "busy.vrx";
     ASSERT_EQ(writeMap(file, map, palette, thumbnail), "");
@@ -399,6 +403,81 @@ TEST_F(MapFileTest, MissingAddOnImagesAreDroppedWithOneMessage)
     EXPECT_EQ(messages.messages[0].title, "Graphics Not Available");
     EXPECT_EQ(messages.messages[0].text, "2 Add-on graphics were not available, and have been removed.");
     EXPECT_EQ(back.Properties.FirstHex, "0101");  // the rest of the file still reads
+}
+
+// An add-on's quarter turns live in the record's first reserved field, 126 bytes into the record:
+// 0 there (every map written before add-ons could turn) reads as unturned, 1..3 read and write back
+// as they are, and anything else is drawn unturned with one message.
+TEST_F(MapFileTest, AnAddOnsQuarterTurnsAreKeptInItsFirstReservedField)
+{
+    folder.write("Add-Ons/a.gif");
+    MapModel map = makeMap(palette);
+    map.AddOns.push_back({addOn("Turned", "a.gif", 2, 3), true});
+    const Bytes unturned = encodeMap(map, palette, {});
+    const std::string title = "Turned";
+    const auto record = std::search(unturned.begin(), unturned.end(), title.begin(), title.end());
+    ASSERT_NE(record, unturned.end());
+    const std::size_t field = std::size_t(record - unturned.begin()) + 126;
+    EXPECT_EQ(unturned[field], 0);
+    EXPECT_EQ(unturned[field + 1], 0);
+
+    struct Case {
+        int stored, turns;
+        bool reported;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{1, 1, false}, Case{2, 2, false}, Case{3, 3, false},
+                         Case{4, 0, true}, Case{-1, 0, true}, Case{32767, 0, true}}) {
+        SCOPED_TRACE(c.stored);
+        messages.messages.clear();
+        Bytes bytes = unturned;
+        bytes[field] = std::uint8_t(c.stored & 0xFF);
+        bytes[field + 1] = std::uint8_t((c.stored >> 8) & 0xFF);
+        MapModel back = makeMap(palette);
+        const MapReadResult result = read(bytes, back);
+        ASSERT_EQ(back.addOnCount(), 1);
+        const AddOnRecord& r = back.AddOns[0].record;
+        EXPECT_EQ(r.QuarterTurns, c.turns);
+        EXPECT_EQ(r.ScaleX, -1.5f);  // the fields around it are untouched
+        EXPECT_EQ(r.Reserved2, 0);
+        EXPECT_EQ(r.CF, 40);
+        EXPECT_EQ(result.unturnedAddOns, c.reported ? 1 : 0);
+        // A turn written back lands where it was read from; one that was dropped writes 0.
+        EXPECT_EQ(encodeMap(back, palette, {}), c.reported ? unturned : bytes);
+        if (c.reported) {
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].title, "Add-Ons Shown Unturned");
+            EXPECT_EQ(messages.messages[0].text, "1 Add-on graphics had an unknown rotation, and are shown unrotated.");
+        } else {
+            EXPECT_TRUE(messages.messages.empty());
+        }
+    }
+}
+
+// A map saved by an earlier build (two add-ons, one scaled), before add-ons could turn: its
+// add-ons read unturned and the map writes back byte for byte.
+TEST_F(MapFileTest, AMapSavedBeforeAddOnsCouldTurnWritesBackTheSameBytes)
+{
+    const auto file = std::filesystem::path(KORVANE_FIXTURES) / "two-addons-unturned.vrx";
+    std::ifstream in(file, std::ios::binary);
+    const Bytes saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(saved.empty());
+    folder.write("Add-Ons/Arrow.png");
+    folder.write("Add-Ons/Crater.gif");
+    // The file's level and depth tables are those of the standard Basic palette it was drawn with.
+    palette.GroupCount[Layer::Levels] = 20;
+    palette.GroupCount[Layer::Water] = 10;
+    MapModel back = makeMap(palette);
+    const MapReadResult result = readMap(file, back, palette, context);
+    ASSERT_EQ(result.status, MapReadStatus::Ok);
+    ASSERT_EQ(back.addOnCount(), 2);
+    EXPECT_EQ(back.AddOns[0].record.ScaleX, 1.5f);
+    EXPECT_EQ(back.AddOns[0].record.QuarterTurns, 0);
+    EXPECT_EQ(back.AddOns[1].record.QuarterTurns, 0);
+    EXPECT_EQ(result.unturnedAddOns, 0);
+    const Bytes written = encodeMap(back, palette, result.thumbnail);
+    ASSERT_EQ(written.size(), saved.size());
+    const auto [mine, theirs] = std::mismatch(written.begin(), written.end(), saved.begin());
+    EXPECT_EQ(mine, written.end()) << "first difference at byte " << (mine - written.begin());
 }
 
 TEST_F(MapFileTest, MissingAndWrongFilesLeaveTheMapAlone)

@@ -157,5 +157,41 @@ TEST_F(DataSheetPrinterTest, AddOnPicturesKeepTheirShapeAndMirroring)
     EXPECT_LT(reddestX, (x1 + x2) / 2);
 }
 
+// Turned a quarter clockwise, the crater's red side (the picture's right) lies at the bottom.
+TEST_F(DataSheetPrinterTest, ATurnedAddOnsPictureStandsTurned)
+{
+    MapModel& map = loaded->map;
+    AddOn addOn;
+    addOn.record.Title = "Crater";
+    addOn.record.FileName = "crater.gif";
+    addOn.record.ImageWidth = 420;
+    addOn.record.ImageHeight = 300;
+    addOn.record.QuarterTurns = 1;
+    addOn.record.AnchorColumn = 3;
+    addOn.record.AnchorRow = 3;
+    map.AddOns.push_back(addOn);
+    loaded->store.loadAddOnPictures(map);
+    const fs::path pdf = out / "turned.pdf";
+    ASSERT_EQ(saveMapDataSheetPdf(map, loaded->palette, loaded->store, "ridge.vrx", QPageSize::Letter, pdf), "");
+    const QImage page = pageImage(pdf, 1);
+    ASSERT_FALSE(page.isNull());
+    const int x1 = int((0.25 + 0.2) * 72), x2 = int((0.25 + 0.9) * 72);
+    QRect disc;
+    int reddestY = -1, reddest = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = x1; x < x2; ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (std::abs(qGreen(p) - 90) >= 12 || std::max(qRed(p), qBlue(p)) < 120)
+                continue;  // not the crater's disc
+            disc |= QRect(x, y, 1, 1);
+            if (qRed(p) > reddest) {
+                reddest = qRed(p);
+                reddestY = y;
+            }
+        }
+    ASSERT_FALSE(disc.isEmpty());
+    EXPECT_GT(reddestY, disc.center().y());
+}
+
 }  // namespace
 }  // namespace tavelin

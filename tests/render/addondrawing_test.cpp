@@ -35,13 +35,14 @@ double meanDifference(const QImage& a, const QImage& b)
 }
 
 // A large add-on drawn from the region it needs shows what the whole scaled picture would, in each
-// variant, and wherever it is cut by the visible area.
+// variant and turn, and wherever it is cut by the visible area.
 TEST(AddOnDrawing, ALargeAddOnShowsWhatTheWholeScaledPictureWould)
 {
     const QImage picture = positionPicture(64, 48);
-    const QSize size(1600, 1200);
+    const QSize size(1600, 1200);  // on the map
     ASSERT_GT((long long)size.width() * size.height(), CachedAddOnPixels);
-    for (int variant = 0; variant < 4; ++variant) {
+    for (int variant = 0; variant < 16; ++variant) {
+        const QSize scaled = (variant & 4) != 0 ? size.transposed() : size;  // along the picture's sides
         for (const QPoint at : {QPoint(-700, -500), QPoint(0, 0), QPoint(-1300, -1000)}) {
             SCOPED_TRACE(std::to_string(variant) + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
             QImage drawn(400, 300, QImage::Format_ARGB32_Premultiplied);
@@ -56,11 +57,51 @@ TEST(AddOnDrawing, ALargeAddOnShowsWhatTheWholeScaledPictureWould)
             expected.fill(Qt::black);
             {
                 QPainter painter(&expected);
-                painter.drawImage(at, variantPicture(scalePicture(picture, size), variant));
+                painter.drawImage(at, addOnVariantPicture(scalePicture(picture, scaled), variant));
             }
             EXPECT_LT(meanDifference(drawn, expected), 3.0);
         }
     }
+}
+
+// A picture of 3 x 2 pixels named by letters, turned clockwise and then mirrored and flipped as the
+// map sees it. Two ways to one result show the order: a half turn is a mirror and a flip, and a
+// quarter turn mirrored is three quarters flipped.
+TEST(AddOnDrawing, TurnsComeBeforeTheMirrorAndTheFlip)
+{
+    const std::string letters = "abcdef";
+    QImage picture(3, 2, QImage::Format_ARGB32_Premultiplied);
+    for (int i = 0; i < 6; ++i)
+        picture.setPixel(i % 3, i / 3, qRgb(10 * i, 50, 100));
+    const auto rows = [&](const QImage& image) {
+        std::string text;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                text += letters[std::size_t(qRed(image.pixel(x, y)) / 10)];
+            text += y + 1 < image.height() ? " " : "";
+        }
+        return text;
+    };
+    ASSERT_EQ(rows(picture), "abc def");
+    struct Case {
+        int turns;
+        bool mirror, flip;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {0, false, false, "abc def"}, {1, false, false, "da eb fc"}, {2, false, false, "fed cba"},
+        {3, false, false, "cf be ad"}, {0, true, true, "fed cba"},   {1, true, false, "ad be cf"},
+        {3, false, true, "ad be cf"},  {1, false, true, "fc eb da"}, {2, true, false, "def abc"},
+        {-1, false, false, "cf be ad"}, {5, false, false, "da eb fc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.turns) + (c.mirror ? " mirrored" : "") + (c.flip ? " flipped" : ""));
+        EXPECT_EQ(rows(addOnVariantPicture(picture, addOnVariant(c.mirror, c.flip, c.turns))), c.seen);
+    }
+    // Every 32-bit format turns as it is; others are turned as premultiplied pictures.
+    EXPECT_EQ(rows(turnedPicture(picture.convertToFormat(QImage::Format_RGB32), 1)), "da eb fc");
+    EXPECT_EQ(rows(turnedPicture(picture.convertToFormat(QImage::Format_RGB888), 3)), "cf be ad");
+    EXPECT_TRUE(turnedPicture(QImage(), 1).isNull());
 }
 
 TEST(AddOnDrawing, PictureOperationsRefuseSizesNoDrawingNeeds)

@@ -230,6 +230,91 @@ TEST_F(Screen, HiddenAndDisabledAddOnsAreLeftOffTheScreenOnly)
     EXPECT_EQ(image.pixel(int(p.x()) + 60, int(p.y()) + 30), qRgb(240, 20, 220));
 }
 
+// A turned add-on covers its picture's sides exchanged (odd turns) and shows its picture turned
+// clockwise, then mirrored and flipped in the map's own directions, on the screen and in full-size
+// renders (images and printing). The picture is blue with a red mark in its top-left corner and a
+// green one in its top-right, so that each of the eight ways it can lie is told apart.
+TEST_F(Screen, ATurnedAddOnLiesTurnedOnTheScreenAndInRenders)
+{
+    const QRgb blue = qRgb(20, 40, 230), red = qRgb(230, 30, 30), green = qRgb(30, 200, 40);
+    QImage picture(60, 30, QImage::Format_ARGB32);
+    picture.fill(blue);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 20; ++x) {
+            picture.setPixel(x, y, red);
+            picture.setPixel(59 - x, y, green);
+        }
+    m_loaded->store.setAddOnPicture(1, storePicture(picture));
+    AddOn addOn;
+    addOn.record.ImageWidth = 60;
+    addOn.record.ImageHeight = 30;
+    addOn.record.AnchorColumn = 7;
+    addOn.record.AnchorRow = 8;
+    map().AddOns.push_back(addOn);
+
+    // The rectangle the add-on's colours cover within `around`.
+    const auto covered = [&](const QImage& image, QRect around) {
+        QRect box;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (near(p, blue, 12) || near(p, red, 12) || near(p, green, 12))
+                    box |= QRect(x, y, 1, 1);
+            }
+        return box;
+    };
+    // The colour a sixth of the way in from corner c of the box (0 top left, then clockwise).
+    const auto atCorner = [](const QImage& image, QRect box, int c) {
+        const int dx = box.width() / 6, dy = box.height() / 6;
+        const bool right = c == 1 || c == 2, bottom = c == 2 || c == 3;
+        return image.pixel(right ? box.right() - dx : box.left() + dx, bottom ? box.bottom() - dy : box.top() + dy);
+    };
+    // Where a corner of the picture ends up: turned clockwise, then mirrored and flipped.
+    const auto cornerOf = [](int c, int turns, bool mirror, bool flip) {
+        c = (c + turns) % 4;
+        if (mirror)
+            c ^= 1;  // 0 <-> 1, 2 <-> 3
+        if (flip)
+            c = 3 - c;  // 0 <-> 3, 1 <-> 2
+        return c;
+    };
+
+    for (int variant = 0; variant < 16; ++variant) {
+        const int turns = variant >> 2;
+        const bool mirror = (variant & 1) != 0, flip = (variant & 2) != 0;
+        SCOPED_TRACE(std::to_string(turns) + " turns" + (mirror ? ", mirrored" : "") + (flip ? ", flipped" : ""));
+        AddOnRecord& r = map().AddOns[0].record;
+        r.ScaleX = mirror ? -4.0f : 4.0f;
+        r.ScaleY = flip ? -4.0f : 4.0f;
+        r.QuarterTurns = Integer(turns);
+        const QSize onMap = turns % 2 == 0 ? QSize(240, 120) : QSize(120, 240);
+
+        const QPointF full = largeHexCentre(7, 8, 1);
+        const QRect window(int(full.x()) - 200, int(full.y()) - 200, 400, 400);
+        const QImage rendered = large().renderLargeMap(window, 1, {});
+        const QRect box = covered(rendered, rendered.rect());
+        EXPECT_EQ(box.size(), onMap);
+        const QPointF centre = full - QPointF(window.topLeft());
+        EXPECT_NEAR(box.left() + box.width() / 2.0, centre.x(), 1.5) << "centred on its hex";
+        EXPECT_NEAR(box.top() + box.height() / 2.0, centre.y(), 1.5);
+
+        ScreenRenderer shown = screen();
+        shown.UpdateMapSeq();
+        const QPoint c = shown.geometry().toPixels(hexCentreUnits(7, 8)).toPoint();
+        const QRect screenBox = covered(shown.image(), QRect(c - QPoint(80, 80), QSize(160, 160)));
+        EXPECT_EQ(screenBox.width() > screenBox.height(), turns % 2 == 0);
+
+        for (const auto& [image, area] : {std::pair{rendered, box}, std::pair{shown.image(), screenBox}}) {
+            for (int corner = 0; corner < 4; ++corner) {
+                const QRgb expected = corner == cornerOf(0, turns, mirror, flip)   ? red
+                                      : corner == cornerOf(1, turns, mirror, flip) ? green
+                                                                                  : blue;
+                EXPECT_TRUE(near(atCorner(image, area, corner), expected, 12)) << "corner " << corner;
+            }
+        }
+    }
+}
+
 TEST_F(Screen, GridFollowsTheHexesSwitch)
 {
     ViewSwitches switches;

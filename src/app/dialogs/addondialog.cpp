@@ -7,6 +7,7 @@
 #include "model/numbers.h"
 #include "platform/imagefiles.h"
 #include "platform/keycolour.h"
+#include "platform/scaling.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,6 +82,10 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
     m_lock->setObjectName("CheckBox0");
     m_mirror->setObjectName("CheckBox1");
     m_flip->setObjectName("CheckBox2");
+    m_turn = new QComboBox(this);
+    m_turn->setObjectName("TurnDrop");
+    m_turn->addItems({"0\u00b0", "90\u00b0", "180\u00b0", "270\u00b0"});
+    m_hints->add(m_turn, " Select how far to turn the Add-on graphic clockwise.");
     auto* resetButton = new QPushButton("Reset", this);
     m_hints->add(m_lock, " Uncheck to be able to distort Add-on graphic.");
     m_hints->add(resetButton, " Set to full size, with no offset.");
@@ -91,6 +96,7 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
     });
     connect(m_mirror, &QCheckBox::clicked, this, &AddOnDialog::drawPreview);
     connect(m_flip, &QCheckBox::clicked, this, &AddOnDialog::drawPreview);
+    connect(m_turn, &QComboBox::currentIndexChanged, this, &AddOnDialog::drawPreview);
     connect(resetButton, &QPushButton::clicked, this, &AddOnDialog::reset);
 
     m_imageSize = new QLabel("Image Size:", this);
@@ -145,7 +151,12 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
     controls->addWidget(m_lock, row, 0);
     controls->addWidget(m_mirror, row, 1);
     controls->addWidget(m_flip, row++, 2);
-    controls->addWidget(resetButton, row++, 0);
+    controls->addWidget(resetButton, row, 0);
+    auto* turnLabel = new QLabel("Rotate:", this);
+    turnLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    turnLabel->setBuddy(m_turn);
+    controls->addWidget(turnLabel, row, 1);
+    controls->addWidget(m_turn, row++, 2);
     controls->addWidget(m_imageSize, row++, 0, 1, 3);
     controls->addWidget(m_fullResSize, row++, 0, 1, 3);
     add("Width (meters, hexes):", m_widthMeters, m_widthHexes);
@@ -188,6 +199,7 @@ AddOnDialog::AddOnDialog(const std::filesystem::path& addOnsFolder, const AddOnR
         m_scaleY = std::fabs(editing->ScaleY);
         m_mirror->setChecked(editing->ScaleX < 0);
         m_flip->setChecked(editing->ScaleY < 0);
+        m_turn->setCurrentIndex(editing->QuarterTurns & 3);
         m_lock->setChecked(editing->LockAspect != 0);
         m_offsetHoriz->setText(formatShort(editing->OffsetHoriz));
         m_offsetVert->setText(formatShort(editing->OffsetVert));
@@ -240,8 +252,14 @@ void AddOnDialog::reset()
     m_offsetVert->setText("0.0");
     m_mirror->setChecked(false);
     m_flip->setChecked(false);
+    m_turn->setCurrentIndex(0);
     m_lock->setChecked(true);
     drawPreview();
+}
+
+bool AddOnDialog::sideways() const
+{
+    return (m_turn->currentIndex() & 1) != 0;
 }
 
 AddOnValues AddOnDialog::values() const
@@ -256,6 +274,7 @@ AddOnValues AddOnDialog::values() const
     v.ScaleY = m_scaleY;
     v.Mirror = m_mirror->isChecked();
     v.Flip = m_flip->isChecked();
+    v.QuarterTurns = m_turn->currentIndex();
     v.OffsetHoriz = NumberOf(utf8(m_offsetHoriz->text()));
     v.OffsetVert = NumberOf(utf8(m_offsetVert->text()));
     v.LockAspect = m_lock->isChecked();
@@ -272,7 +291,9 @@ void AddOnDialog::leaveSizeBox(QLineEdit* box)
     bool isNumber = false;
     const double value = box->text().trimmed().toDouble(&isNumber);
     const bool widthBox = box == m_widthMeters || box == m_widthHexes;
-    const int pixels = widthBox ? m_picture.width() : m_picture.height();
+    // The picture's side that lies along the box's side of the map, and the scale of that side.
+    const bool pictureWidth = widthBox != sideways();
+    const int pixels = pictureWidth ? m_picture.width() : m_picture.height();
     if (!isNumber || value <= 0 || box->text() == DialogHints::focusText(box) || pixels <= 0) {
         if (!isNumber)
             m_prompts.beep();
@@ -281,9 +302,9 @@ void AddOnDialog::leaveSizeBox(QLineEdit* box)
     }
     const bool meters = box == m_widthMeters || box == m_heightMeters;
     const double scale = (meters ? value / HexMeters : value) * HexPixels / pixels;
-    (widthBox ? m_scaleX : m_scaleY) = scale;
+    (pictureWidth ? m_scaleX : m_scaleY) = scale;
     if (m_lock->isChecked())
-        (widthBox ? m_scaleY : m_scaleX) = scale;
+        (pictureWidth ? m_scaleY : m_scaleX) = scale;
     drawPreview();
 }
 
@@ -321,21 +342,26 @@ void AddOnDialog::drawPreview()
         m_preview->clear();
         return;
     }
-    const int w = m_picture.width(), h = m_picture.height();
+    m_imageSize->setText(QString("%1 x %2 pixels").arg(m_picture.width()).arg(m_picture.height()));
+    // From here on, sides as the add-on lies on the map: turned sideways, the picture's width
+    // runs down.
+    const bool turned = sideways();
+    const int w = turned ? m_picture.height() : m_picture.width();
+    const int h = turned ? m_picture.width() : m_picture.height();
+    const double scaleW = turned ? m_scaleY : m_scaleX, scaleH = turned ? m_scaleX : m_scaleY;
     // The preview area follows the dialog, between 300 pixels and the picture's size plus 100.
     const int areaW = std::clamp(m_preview->width(), PreviewMin, std::max(PreviewMin, w + 100));
     const int areaH = std::clamp(m_preview->height(), PreviewMin, std::max(PreviewMin, h + 100));
-    const double scaledW = w * m_scaleX, scaledH = h * m_scaleY;
+    const double scaledW = w * scaleW, scaledH = h * scaleH;
     const double fit = std::min((areaW - 100) / scaledW, (areaH - 100) / scaledH);
     const QSize fitted(std::max(1, int(nearest(scaledW * fit))), std::max(1, int(nearest(scaledH * fit))));
 
-    m_imageSize->setText(QString("%1 x %2 pixels").arg(w).arg(h));
     m_fullResSize->setText(format(w / HexPixels * HexMeters, 1) + " x " + format(h / HexPixels * HexMeters, 1) +
                            ",   " + format(w / HexPixels, 2) + " x " + format(h / HexPixels, 2));
-    m_widthMeters->setText(format(w / HexPixels * HexMeters * m_scaleX, 1));
-    m_heightMeters->setText(format(h / HexPixels * HexMeters * m_scaleY, 1));
-    m_widthHexes->setText(formatShort(w / HexPixels * m_scaleX));
-    m_heightHexes->setText(formatShort(h / HexPixels * m_scaleY));
+    m_widthMeters->setText(format(w / HexPixels * HexMeters * scaleW, 1));
+    m_heightMeters->setText(format(h / HexPixels * HexMeters * scaleH, 1));
+    m_widthHexes->setText(formatShort(w / HexPixels * scaleW));
+    m_heightHexes->setText(formatShort(h / HexPixels * scaleH));
     const double offsetX = NumberOf(utf8(m_offsetHoriz->text()));
     const double offsetY = NumberOf(utf8(m_offsetVert->text()));
     m_offsetHoriz->setText(formatShort(offsetX));
@@ -346,8 +372,9 @@ void AddOnDialog::drawPreview()
     canvas.fill(m_mapColour);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage turned = m_picture.mirrored(m_mirror->isChecked(), m_flip->isChecked());
-    painter.drawImage(QRect(QPoint(52, 52), fitted), turned);
+    const QImage placed = addOnVariantPicture(
+        m_picture, addOnVariant(m_mirror->isChecked(), m_flip->isChecked(), m_turn->currentIndex()));
+    painter.drawImage(QRect(QPoint(52, 52), fitted), placed);
     QPen frame(Qt::black);
     frame.setStyle(Qt::DashDotDotLine);
     painter.setPen(frame);

@@ -21,8 +21,9 @@ class Prompts;
 struct AddOnRecord;
 
 // "Add-On Graphic Selection": chooses an add-on's picture from the Add-Ons folder, sizes it (in
-// metres or hexes, the aspect locked or not), mirrors, flips and shifts it from its anchor hex's
-// centre, and gives it its game data. The preview shows the picture in a dash-dot-dot frame under
+// metres or hexes, the aspect locked or not), turns it in quarter turns, mirrors, flips and shifts it
+// from its anchor hex's centre, and gives it its game data. Width and height are those it has on the
+// map: turned sideways, the width is along the picture's height. The preview shows the picture in a dash-dot-dot frame under
 // the hex grid it will cover, centred on the anchor hex.
 class AddOnDialog : public QDialog {
     Q_OBJECT
@@ -47,6 +48,7 @@ private:
     void leaveSizeBox(QLineEdit* box);
     void reset();
     void drawPreview();
+    bool sideways() const;
 
     Prompts& m_prompts;
     std::filesystem::path m_folder;
@@ -63,6 +65,7 @@ private:
     QCheckBox* m_lock = nullptr;
     QCheckBox* m_mirror = nullptr;
     QCheckBox* m_flip = nullptr;
+    QComboBox* m_turn = nullptr;
     QLabel* m_imageSize = nullptr;
     QLabel* m_fullResSize = nullptr;
     QLineEdit* m_widthMeters = nullptr;
