@@ -56,6 +56,7 @@ private slots:
     void theHexBoxRelocatesAndRefusesOtherText();
     void editingAnAddOnWhosePictureIsMissing();
     void theDialogTurnsThePictureInQuarterTurns();
+    void aPaletteChangeKeepsTheSelectedAddOnShown();
 };
 
 KORVANE_APP_TEST(AddOnsTest);
@@ -417,6 +418,28 @@ void AddOnsTest::theDialogTurnsThePictureInQuarterTurns()
     QVERIFY(shownTurned);
     QVERIFY(resetUnturned);
     QCOMPARE(record.QuarterTurns, Integer(1));  // Cancel keeps it
+}
+
+// The graphic box shows the selected add-on while the add-on tool is chosen, also after a palette
+// change redraws every panel; a map without add-ons shows nothing there.
+void AddOnsTest::aPaletteChangeKeepsTheSelectedAddOnShown()
+{
+    ProgramFolder folder;
+    folder.writeSettings(QuietSettings);
+    writeTower(folder);
+    auto d = startDesigner(folder);
+    MainWindow& w = **d;
+    w.toolPanel().toolButton(Tool::AddOns)->click();
+    QVERIFY(w.graphicBox().preview().isNull());
+    addFirstPicture(*d);
+    clickHex(w, 6, 6);
+    QCOMPARE(d->map().addOnCount(), 1);
+    QVERIFY(!w.graphicBox().preview().isNull());
+    for (const QString palette : {"Intermediate", "Basic"}) {
+        changePalette(*d, palette);
+        QCOMPARE(w.session().CurrentTool(), Tool::AddOns);
+        QVERIFY2(!w.graphicBox().preview().isNull(), qPrintable(palette));
+    }
 }
 
 }  // namespace tavelin::test

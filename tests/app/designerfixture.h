@@ -4,6 +4,8 @@
 // answerer in place of the message boxes, input boxes, the save dialog and the modal dialogs.
 
 #include "app/common/designerstate.h"
+#include "app/dialogs/choosepalettedialog.h"
+#include "app/shell/mainmenu.h"
 #include "app/shell/mainwindow.h"
 #include "app/view/mapview.h"
 #include "app/common/prompts.h"
@@ -286,6 +288,20 @@ inline void paintHexes(MainWindow& window, int tool, int graphic, const std::vec
     window.session().graphicClick(graphic);
     for (const HexPos& hex : hexes)
         clickHex(window, hex.col, hex.row);
+}
+
+// "Change Map Palette..." with `name` chosen in its dialog.
+inline void changePalette(Designer& d, const QString& name)
+{
+    d.prompts.answers.push_back(Answer::Yes);  // in case unsaved work makes it ask
+    d.prompts.dialogs.push_back([name](QDialog& dialog) {
+        auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
+        choose.selectEntry(name);
+        choose.pressButton();
+        return dialog.result();
+    });
+    d->menu().changePalette->trigger();
+    QCOMPARE(QString::fromStdString(d.state().palette.CurrentPalette), name);
 }
 
 }  // namespace tavelin::test

@@ -33,19 +33,6 @@ std::unique_ptr<Designer> startQuiet(const ProgramFolder& folder)
     return d;
 }
 
-// "Change Map Palette..." with `name` chosen in its dialog.
-void changePalette(Designer& d, const QString& name)
-{
-    d.prompts.answers.push_back(Answer::Yes);  // in case unsaved work makes it ask
-    d.prompts.dialogs.push_back([name](QDialog& dialog) {
-        auto& choose = dynamic_cast<ChoosePaletteDialog&>(dialog);
-        choose.selectEntry(name);
-        choose.pressButton();
-        return dialog.result();
-    });
-    d->menu().changePalette->trigger();
-    QCOMPARE(QString::fromStdString(d.state().palette.CurrentPalette), name);
-}
 
 }  // namespace
 

@@ -36,6 +36,8 @@ public:
     void edit();
     void remove();
     void listClick(int line);
+    // The selected add-on's picture in the graphic box (cleared when none is selected).
+    void showSelectedPreview();
     void relocate();
     void hexEntered(const QString& text);
     void hideClicked(bool hide);
@@ -44,7 +46,6 @@ public:
 private:
     void fillList();
     void setArmed(bool armed);
-    void showSelectedPreview();
     // After a relocation or a clone: the hex box and the list show the add-on where it is now.
     void placed();
 

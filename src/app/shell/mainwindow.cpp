@@ -701,6 +701,10 @@ void MainWindow::toolPanelChanged()
         showZoomPanel();
     m_toolPanel->refresh();
     m_graphicBox->refresh();
+    // The graphic box draws a painting tool's graphic; with the add-on tool it shows the selected
+    // add-on, which a refresh (after a palette change, say) would otherwise leave blank.
+    if (m_session->CurrentTool() == Tool::AddOns && m_addOns)
+        m_addOns->showSelectedPreview();
     m_menu.endMeasure->setEnabled(m_session->measuring());
     updateRegionItems();
 }

@@ -234,6 +234,10 @@ QImage GraphicBox::backgroundSquare() const
 void GraphicBox::showPicture(const QImage& square)
 {
     m_preview = square;
+    if (square.isNull()) {
+        m_picture->clear();
+        return;
+    }
     m_picture->setPixmap(QPixmap::fromImage(
         square.scaled(m_picture->size() - QSize(2, 2), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
