@@ -210,6 +210,27 @@ void takeWindowShots(MainWindow& window, ShotPrompts& prompts)
         window.session().endMeasure();
     }
 
+    // Selecting the walled houses south of the road, copying them and a copy under the pointer,
+    // ready to stamp.
+    {
+        window.session().toolClick(Tool::Select);
+        const MapPoint from = hexCentre(8, 12);
+        const MapPoint to = hexCentre(11, 15);
+        window.session().mousePress(MouseButton::Left, 0, from.x, from.y);
+        window.session().mouseMove(MouseButton::Left, 0, to.x, to.y);
+        window.session().mouseRelease(MouseButton::Left, 0, to.x, to.y);
+        menu.copy->trigger();
+        menu.paste->trigger();
+        const MapPoint at = hexCentre(3, 3);
+        window.session().mouseMove(0, 0, at.x, at.y);
+        settle(150);
+        save(grabWindow(window).copy(partOf(window, window.mapView())), "select");
+        window.session().endPasting();
+        window.session().selectNone();
+        window.session().toolClick(3);
+        window.session().graphicClick(1);
+    }
+
     prompts.handlers.push_back(shoot("mapproperties"));
     menu.mapProperties->trigger();
     prompts.handlers.push_back(shoot("palettemanagement"));
