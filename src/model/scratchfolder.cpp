@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavelin {
@@ -116,8 +117,19 @@ void removeScratchFoldersOf(int processId)
         const std::size_t dash = name.find('-', OurPrefix.size());
         if (dash == std::string::npos || name.compare(dash + 1, marker.size(), marker) != 0)
             continue;
-        std::error_code removeError;
-        fs::remove_all(it->path(), removeError);
+        // The command's own thread may be writing a file into the folder at this moment (through
+        // a descriptor of the folder, so that the file appears after the folder was emptied and
+        // its removal fails): empty it again until it is gone. Once it is gone nothing can be made
+        // in it any more.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (;;) {
+            std::error_code removeError;
+            fs::remove_all(it->path(), removeError);
+            if (!fs::exists(fs::symlink_status(it->path(), removeError)) ||
+                std::chrono::steady_clock::now() > giveUp)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 }
 
