@@ -152,30 +152,26 @@ void runLayerPasses(const RenderSources& sources, CompositionCache& cache, const
     const HexRange& r = target.range;
     std::array<bool, 3> sidesUsed = {};
     constexpr std::array<int, 3> sideKinds = {GraphicKind::BankSide, GraphicKind::CliffSide, GraphicKind::WallSide};
+    const QSize size(target.pictureSide, target.pictureSide);
+    // Half-resolution hex pictures the decoded-picture cache holds need no scaling: offered once each.
+    const bool half = target.pictureSide == HalfHexPictureSize;
+    std::set<std::pair<int, int>> offered;
     for (int col = r.firstCol; col <= r.lastCol; ++col)
         for (int row = r.firstRow; row <= r.lastRow; ++row) {
             const HexCell& cell = sources.map.Grid(col, row);
             for (int layer : passLayers)
-                if (const int value = layerValue(cell, layer); value > 0 && (layer != Layer::Levels || elevation))
-                    pictures.push_back(graphicPicture(sources.store, layer, value));
+                if (const int value = layerValue(cell, layer); value > 0 && (layer != Layer::Levels || elevation)) {
+                    const QImage* picture = graphicPicture(sources.store, layer, value);
+                    pictures.push_back(picture);
+                    if (half && picture && offered.emplace(layer, value).second)
+                        cache.offer(*picture, size, sources.store.halfResolutionPicture(groupOfLayer(layer), value));
+                }
             for (std::size_t k = 0; k < sideKinds.size(); ++k)
                 sidesUsed[k] = sidesUsed[k] || sideMask(cell, sideKinds[k]) != 0;
         }
     for (std::size_t k = 0; k < sideKinds.size(); ++k)
         for (int side = 1; side <= 6 && sidesUsed[k]; ++side)
             pictures.push_back(graphicPicture(sources.store, sideKinds[k], side));
-    const QSize size(target.pictureSide, target.pictureSide);
-    if (target.pictureSide == HalfHexPictureSize) {
-        // Half-resolution hex pictures the decoded-picture cache holds need no scaling.
-        std::set<std::pair<int, int>> offered;
-        for (int col = r.firstCol; col <= r.lastCol; ++col)
-            for (int row = r.firstRow; row <= r.lastRow; ++row)
-                for (int layer : passLayers)
-                    if (const int value = layerValue(sources.map.Grid(col, row), layer);
-                        value > 0 && (layer != Layer::Levels || elevation) && offered.emplace(layer, value).second)
-                        if (const QImage* picture = graphicPicture(sources.store, layer, value))
-                            cache.offer(*picture, size, sources.store.halfResolutionPicture(groupOfLayer(layer), value));
-    }
     cache.prepare(pictures, size);
 
     for (int pass = 0; pass < 9; ++pass) {

@@ -189,14 +189,19 @@ void takeWindowShots(MainWindow& window, ShotPrompts& prompts)
     window.session().toolClick(3);
     window.session().graphicClick(1);
 
-    // Measuring a line of sight from the hill over the woods.
-    {
-        window.session().toolClick(Tool::Measure);
-        const MapPoint from = hexCentre(2, 6);
-        const MapPoint to = hexCentre(11, 9);
+    // A left-button drag across the map from the centre of one hex to the centre of another.
+    const auto drag = [&window](HexPos fromHex, HexPos toHex) {
+        const MapPoint from = hexCentre(fromHex.col, fromHex.row);
+        const MapPoint to = hexCentre(toHex.col, toHex.row);
         window.session().mousePress(MouseButton::Left, 0, from.x, from.y);
         window.session().mouseMove(MouseButton::Left, 0, to.x, to.y);
         window.session().mouseRelease(MouseButton::Left, 0, to.x, to.y);
+    };
+
+    // Measuring a line of sight from the hill over the woods.
+    {
+        window.session().toolClick(Tool::Measure);
+        drag({2, 6}, {11, 9});
         settle(150);
         const QImage picture = grabWindow(window);
         const QRect view = partOf(window, window.mapView());
@@ -214,11 +219,7 @@ void takeWindowShots(MainWindow& window, ShotPrompts& prompts)
     // ready to stamp.
     {
         window.session().toolClick(Tool::Select);
-        const MapPoint from = hexCentre(8, 12);
-        const MapPoint to = hexCentre(11, 15);
-        window.session().mousePress(MouseButton::Left, 0, from.x, from.y);
-        window.session().mouseMove(MouseButton::Left, 0, to.x, to.y);
-        window.session().mouseRelease(MouseButton::Left, 0, to.x, to.y);
+        drag({8, 12}, {11, 15});
         menu.copy->trigger();
         menu.paste->trigger();
         const MapPoint at = hexCentre(3, 3);
