@@ -1,6 +1,7 @@
 #include "palette/picturedecode.h"
 
 #include "model/mapmodel.h"
+#include "platform/hugepageimage.h"
 #include "platform/scaling.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ QImage cachedPicture(const PictureCacheFile& cache, std::size_t entry)
     const std::optional<CachePixels> shape = cache.shape(entry);
     if (!shape || shape->format != QImage::Format_ARGB32_Premultiplied)
         return {};
-    QImage picture(shape->width, shape->height, QImage::Format_ARGB32_Premultiplied);
+    QImage picture = pictureImage({shape->width, shape->height}, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return {};
     const std::size_t rowBytes = std::size_t(shape->width) * 4;

@@ -2,6 +2,7 @@
 
 #include "model/binaryio.h"
 #include "model/filesystem.h"
+#include "platform/hugepageimage.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -90,7 +91,7 @@ std::optional<QImage> readPlainGif(const Bytes& bytes)
                 const GifColorType c = map->Colors[i < map->ColorCount ? i : 0];
                 colours[i] = qRgb(c.Red, c.Green, c.Blue);
             }
-            QImage image(desc.Width, desc.Height, QImage::Format_ARGB32);
+            QImage image = pictureImage({desc.Width, desc.Height}, QImage::Format_ARGB32);
             bool inRange = !image.isNull();
             for (int y = 0; inRange && y < desc.Height; ++y) {
                 const GifByteType* in = frame.RasterBits + std::size_t(y) * std::size_t(desc.Width);

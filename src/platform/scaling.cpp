@@ -1,5 +1,7 @@
 #include "platform/scaling.h"
 
+#include "platform/hugepageimage.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -207,7 +209,7 @@ QImage scalePicture(const QImage& picture, QSize size)
     if ((long long)source.height() * size.width() > MaxScaledPixels ||
         (long long)size.width() * size.height() > MaxScaledPixels)
         return {};
-    QImage result(size, QImage::Format_ARGB32_Premultiplied);
+    QImage result = pictureImage(size, QImage::Format_ARGB32_Premultiplied);
     if (result.isNull())
         return {};
     const Spans across = spans(source.width(), size.width());

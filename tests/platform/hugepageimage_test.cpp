@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 namespace tavelin {
 namespace {
@@ -64,6 +66,62 @@ TEST(HugePageImage, MapSizedImagesAreOrdinaryImagesInHugePages)
     ASSERT_FALSE(small.isNull());
     EXPECT_FALSE(mappingFlags(small.constBits()).split(' ').contains("hg"));
     EXPECT_TRUE(hugePageImage({0, 10}, QImage::Format_RGB32).isNull());
+}
+
+// Palette pictures share blocks in huge pages; each image keeps its own pixels through copies,
+// writes and conversions; a freed picture's slice goes to the next picture of its size, and the
+// blocks go back to the system with their last picture, whichever thread frees it.
+TEST(HugePageImage, PicturesShareBlocksAndGiveThemBack)
+{
+    const int blocksBefore = pictureImageBlocks();
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 60; ++i) {
+        QImage picture = pictureImage({287, 287}, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_EQ(picture.bytesPerLine(), 287 * 4);
+        picture.fill(qRgb(i, 255 - i, 7));
+        pictures.push_back(std::move(picture));
+    }
+    // Sixty pictures of 330 KB in a few blocks, not sixty mappings.
+    EXPECT_GE(pictureImageBlocks() - blocksBefore, 2);
+    EXPECT_LE(pictureImageBlocks() - blocksBefore, 4);
+    if (QFile::exists("/sys/kernel/mm/transparent_hugepage/enabled")) {
+        EXPECT_TRUE(mappingFlags(pictures[30].constBits()).split(' ').contains("hg"));
+    }
+    for (int i = 0; i < 60; ++i)
+        ASSERT_EQ(pictures[std::size_t(i)].pixel(286, 286), qRgb(i, 255 - i, 7)) << i;
+
+    // A copy written to is a picture of its own; a conversion in place keeps the pixels.
+    QImage copy = pictures[5];
+    copy.setPixel(0, 0, qRgb(1, 2, 3));
+    EXPECT_EQ(pictures[5].pixel(0, 0), qRgb(5, 250, 7));
+    QImage plain = pictureImage({10, 10}, QImage::Format_ARGB32);
+    plain.fill(qRgb(9, 9, 9));
+    const uchar* bits = plain.constBits();
+    plain.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(plain.constBits(), bits);
+    EXPECT_EQ(plain.pixel(9, 9), qRgb(9, 9, 9));
+
+    // A freed slice is reused for a picture of the same size.
+    const uchar* freed = pictures[10].constBits();
+    pictures[10] = QImage();
+    QImage next = pictureImage({287, 287}, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(next.constBits(), freed);
+    EXPECT_EQ(pictures[11].pixel(0, 0), qRgb(11, 244, 7));
+
+    // Freed on two threads, the blocks all go (the one being filled is kept, empty).
+    std::thread other([half = std::vector<QImage>(pictures.begin(), pictures.begin() + 30)]() mutable { half.clear(); });
+    pictures.erase(pictures.begin(), pictures.begin() + 30);
+    other.join();
+    pictures.clear();
+    plain = QImage();
+    next = QImage();
+    EXPECT_LE(pictureImageBlocks(), blocksBefore + 1);
+
+    // Large pictures are ordinary images; empty sizes are null.
+    const QImage large = pictureImage({1000, 1000}, QImage::Format_ARGB32);
+    EXPECT_FALSE(large.isNull());
+    EXPECT_TRUE(pictureImage({0, 5}, QImage::Format_ARGB32).isNull());
 }
 
 }  // namespace
