@@ -331,18 +331,20 @@ const QImage* GraphicsStore::picture(int group, int number) const
     return number < int(holders.size()) ? &holders[std::size_t(number)].resolve() : nullptr;
 }
 
-QImage GraphicsStore::halfResolutionPicture(int group, int number) const
+const QImage* GraphicsStore::halfResolutionPicture(int group, int number) const
 {
     if (group < 0 || group >= GroupCountMax || number <= 0)
-        return {};
+        return nullptr;
     const auto& holders = m_holders[std::size_t(group)];
     if (number >= int(holders.size()))
-        return {};
-    // Only for a holder showing its own file's picture, not a missing or undecodable one's stand-in.
+        return nullptr;
+    // Only for a holder showing its own file's picture, not a missing or undecodable one's
+    // stand-in. Not decoded yet, the file will decode: the cache holds no half for one that did not.
     const Holder& holder = holders[std::size_t(number)];
-    if (!holder.decode || &holder.resolve() != &holder.decode->picture)
-        return {};
-    return holder.decode->half();
+    if (!holder.decode || (holder.decode->decoded() && &holder.resolve() != &holder.decode->picture))
+        return nullptr;
+    const QImage& half = holder.decode->half();
+    return half.isNull() ? nullptr : &half;
 }
 
 int GraphicsStore::lastHolder(int group) const

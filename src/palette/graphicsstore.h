@@ -94,12 +94,15 @@ public:
     // decoded; safe to call from several threads at once.
     const QImage* picture(int group, int number) const;
     // The same picture scaled to the half-resolution hex, as the decoded-picture cache holds it;
-    // a null image when the cache does not hold it (then it is scaled as it is drawn).
-    QImage halfResolutionPicture(int group, int number) const;
+    // nullptr when the cache does not hold it (then it is scaled as it is drawn). Served without
+    // decoding or reading the full-size picture: the cache holds a half-resolution picture only
+    // for a file that decoded soundly and is unchanged since.
+    const QImage* halfResolutionPicture(int group, int number) const;
 
     // Decodes, on every core, the pictures of every graphic the map's hexes use and that are not
-    // decoded yet.
-    void prefetch(const MapModel& map) const;
+    // decoded yet. For a half-resolution drawing, a picture the cache holds at half resolution
+    // is read in that form only.
+    void prefetch(const MapModel& map, bool halfResolution = false) const;
     // Decodes, on every core, the pictures of these holders of a group not decoded yet (a tool's
     // buttons, before they are painted).
     void prefetchHolders(int group, const std::vector<int>& numbers) const;

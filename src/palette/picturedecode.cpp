@@ -217,9 +217,9 @@ void GraphicsStore::writeCachesInBackground() const
     m_cacheWriters.emplace_back([due = std::move(due)] { writeCaches(due); });
 }
 
-void GraphicsStore::prefetch(const MapModel& map) const
+void GraphicsStore::prefetch(const MapModel& map, bool halfResolution) const
 {
-    std::vector<std::shared_ptr<Decode>> decodes;
+    std::vector<std::shared_ptr<Decode>> decodes, halves;
     for (int col = GridFirstColumn; col <= GridLastColumn; ++col)
         for (int row = GridFirstRow; row <= GridLastRow; ++row) {
             const HexCell& cell = map.Grid(col, row);
@@ -230,12 +230,17 @@ void GraphicsStore::prefetch(const MapModel& map) const
                 const auto& holders = m_holders[std::size_t(groupOfLayer(layer))];
                 if (value < int(holders.size())) {
                     const Holder& h = holders[std::size_t(value)];
-                    if (h.decode && !h.decode->decoded())
+                    if (h.decode && halfResolution && h.decode->holdsHalf())
+                        halves.push_back(h.decode);
+                    else if (h.decode && !h.decode->decoded())
                         decodes.push_back(h.decode);
                 }
             }
         }
     decodeAllOf(std::move(decodes), {});
+    std::sort(halves.begin(), halves.end());
+    halves.erase(std::unique(halves.begin(), halves.end()), halves.end());
+    runOnEveryCore(halves.size(), [&](std::size_t i) { (void)halves[i]->half(); }, {});
 }
 
 void GraphicsStore::prefetchHolders(int group, const std::vector<int>& numbers) const

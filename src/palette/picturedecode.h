@@ -55,6 +55,8 @@ struct GraphicsStore::Decode {
         });
     }
     bool decoded() const { return done.load(std::memory_order_acquire); }
+    // Whether the folder's second cache file has an entry for the picture at half resolution.
+    bool holdsHalf() const { return halfCache && halfCache->shape(cacheEntry).has_value(); }
     // The picture scaled to the half-resolution hex, from the folder's second cache file; null when
     // that file does not hold it.
     const QImage& half()

@@ -168,15 +168,6 @@ const ComposedPicture& CompositionCache::keep(const Key& key, QImage picture)
     return m_items.insert_or_assign(key, ComposedPicture{std::move(picture), used}).first->second;
 }
 
-void CompositionCache::offer(const QImage& picture, QSize size, QImage scaled)
-{
-    if (scaled.size() != size || scaled.format() != QImage::Format_ARGB32_Premultiplied)
-        return;
-    const Key key{picture.cacheKey(), size.width(), size.height(), 0};
-    if (!m_items.contains(key))
-        keep(key, std::move(scaled));
-}
-
 void CompositionCache::prepare(const std::vector<const QImage*>& pictures, QSize size)
 {
     std::vector<const QImage*> missing;

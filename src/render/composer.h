@@ -77,9 +77,6 @@ public:
     // Scales, on every core, those of the pictures not scaled to `size` yet, so that the draws that
     // follow find them ready. The pictures are the same as compose would make.
     void prepare(const std::vector<const QImage*>& pictures, QSize size);
-    // Takes `scaled` as the picture scaled to `size` (which it must be, exactly: it comes from the
-    // decoded-picture cache, scaled as prepare scales) unless that is kept already.
-    void offer(const QImage& picture, QSize size, QImage scaled);
     void clear()
     {
         m_items.clear();

@@ -3,6 +3,7 @@
 #include "model/mapmodel.h"
 #include "model/numbers.h"
 #include "palette/graphicsstore.h"
+#include "platform/hexpicture.h"
 #include "platform/scaling.h"
 #include "render/addondrawing.h"
 #include "render/background.h"
@@ -52,7 +53,7 @@ QImage LargeRenderer::renderLargeMap(QRect window, int reduction, const LargeMap
 void LargeRenderer::drawLargeMap(QImage& canvas, const LargeWindow& window, const LargeMapOptions& options)
 {
     const MapModel& map = m_sources.map;
-    m_sources.store.prefetch(map);
+    m_sources.store.prefetch(map, largePictureSide(window.reduction) == HalfHexPictureSize);
     DrawBackground(canvas, map.Properties, m_sources.store.background(), window);
 
     QPainter painter(&canvas);

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <vector>
 
 namespace tavelin {
@@ -36,6 +35,17 @@ int sideMask(const HexCell& cell, int kind)
     default:
         return 0;
     }
+}
+
+// The picture a pass draws for a layer's value. At the half-resolution hex, the one the
+// decoded-picture cache holds at that size when it holds it: it is the full-size picture scaled as
+// the pass would scale it, and neither that picture's decoding nor its reading is then needed.
+const QImage* passPicture(const RenderSources& sources, const PassTarget& target, int layer, int value)
+{
+    if (target.pictureSide == HalfHexPictureSize && value > 0)
+        if (const QImage* half = sources.store.halfResolutionPicture(groupOfLayer(layer), value))
+            return half;
+    return graphicPicture(sources.store, layer, value);
 }
 
 // One layer over the whole range. The hexes holding each value are found in one sweep of the grid
@@ -64,7 +74,7 @@ void drawLayer(const RenderSources& sources, CompositionCache& cache, const Pass
         while (end < placements.size() && placements[end].value == value &&
                placements[end].variant == placements[i].variant)
             ++end;
-        if (const QImage* picture = graphicPicture(sources.store, layer, value)) {
+        if (const QImage* picture = passPicture(sources, target, layer, value)) {
             const int variant = drawnVariant(sources.store, *picture, placements[i].variant);
             if (target.canvas && variant != 0) {
                 const QImage scaled = cache.compose(*picture, size, 0);
@@ -153,19 +163,12 @@ void runLayerPasses(const RenderSources& sources, CompositionCache& cache, const
     std::array<bool, 3> sidesUsed = {};
     constexpr std::array<int, 3> sideKinds = {GraphicKind::BankSide, GraphicKind::CliffSide, GraphicKind::WallSide};
     const QSize size(target.pictureSide, target.pictureSide);
-    // Half-resolution hex pictures the decoded-picture cache holds need no scaling: offered once each.
-    const bool half = target.pictureSide == HalfHexPictureSize;
-    std::set<std::pair<int, int>> offered;
     for (int col = r.firstCol; col <= r.lastCol; ++col)
         for (int row = r.firstRow; row <= r.lastRow; ++row) {
             const HexCell& cell = sources.map.Grid(col, row);
             for (int layer : passLayers)
-                if (const int value = layerValue(cell, layer); value > 0 && (layer != Layer::Levels || elevation)) {
-                    const QImage* picture = graphicPicture(sources.store, layer, value);
-                    pictures.push_back(picture);
-                    if (half && picture && offered.emplace(layer, value).second)
-                        cache.offer(*picture, size, sources.store.halfResolutionPicture(groupOfLayer(layer), value));
-                }
+                if (const int value = layerValue(cell, layer); value > 0 && (layer != Layer::Levels || elevation))
+                    pictures.push_back(passPicture(sources, target, layer, value));
             for (std::size_t k = 0; k < sideKinds.size(); ++k)
                 sidesUsed[k] = sidesUsed[k] || sideMask(cell, sideKinds[k]) != 0;
         }

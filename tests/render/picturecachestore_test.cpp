@@ -80,10 +80,12 @@ protected:
     }
 
     // Every holder's half-resolution picture as the store serves it (null where it serves none),
-    // and the busy map rendered whole at half resolution.
+    // the busy map rendered whole at half resolution, and how many full-size pictures that render
+    // decoded or read.
     struct Half {
         std::map<std::pair<int, int>, QImage> pictures;
         QImage render;
+        int fullPicturesRead = 0;
     };
     Half half(bool cache)
     {
@@ -95,10 +97,15 @@ protected:
         Half result;
         for (int g : {0, 1, 2, 3, 4, 6, 7, 8})
             for (int n = 1; n <= loaded.store.lastHolder(g); ++n)
-                result.pictures[{g, n}] = loaded.store.halfResolutionPicture(g, n);
+                if (const QImage* half = loaded.store.halfResolutionPicture(g, n))
+                    result.pictures[{g, n}] = *half;
+                else
+                    result.pictures[{g, n}] = QImage();
         paintBusyMap(loaded.map, loaded.store);
+        const int pending = loaded.store.pendingPictures();
         LargeRenderer renderer(loaded.map, loaded.palette, loaded.store);
         result.render = renderer.UpdateLargeMapSeq(previewWindow(4), LargeMapOptions{});
+        result.fullPicturesRead = pending - loaded.store.pendingPictures();
         loaded.store.decodeAll();
         return result;
     }
@@ -202,8 +209,8 @@ TEST_F(PictureCacheStore, ACacheFileCutShortWhileInUseIsDecodedAround)
 
 // The second cache file holds each hex picture scaled to the half-resolution hex: served, it is
 // exactly the scaled decoded picture, and a half-resolution render drawn from it is the render
-// made without any cache. Damaged, it serves nothing and is written again; put in the place of
-// the full-size pictures' file, it is refused.
+// made without any cache and without the full-size pictures. Damaged, it serves nothing and is
+// written again; put in the place of the full-size pictures' file, it is refused.
 TEST_F(PictureCacheStore, HalfResolutionPicturesAreTheScaledOnes)
 {
     const Half uncached = half(false);
@@ -227,6 +234,8 @@ TEST_F(PictureCacheStore, HalfResolutionPicturesAreTheScaledOnes)
     }
     EXPECT_GT(served, 10u);
     EXPECT_EQ(cached.render, uncached.render);
+    EXPECT_GT(uncached.fullPicturesRead, 10);
+    EXPECT_EQ(cached.fullPicturesRead, 0) << "drawn from the half-resolution pictures alone";
 
     // Damaged pixels: nothing served from the damaged part, the same render, the file made again.
     const std::vector<std::uint8_t> sound = bytesOf(halfCacheFile());
