@@ -339,7 +339,7 @@ const QImage* GraphicsStore::halfResolutionPicture(int group, int number) const
     if (number >= int(holders.size()))
         return nullptr;
     // Only for a holder showing its own file's picture, not a missing or undecodable one's
-    // stand-in. Not decoded yet, the file will decode: the cache holds no half for one that did not.
+    // stand-in: a picture not decoded yet has no half unless its file decodes.
     const Holder& holder = holders[std::size_t(number)];
     if (!holder.decode || (holder.decode->decoded() && &holder.resolve() != &holder.decode->picture))
         return nullptr;

@@ -93,15 +93,16 @@ public:
     // holder; a null image when the holder exists but holds no picture. Decodes a picture not yet
     // decoded; safe to call from several threads at once.
     const QImage* picture(int group, int number) const;
-    // The same picture scaled to the half-resolution hex, as the decoded-picture cache holds it;
-    // nullptr when the cache does not hold it (then it is scaled as it is drawn). Served without
-    // decoding or reading the full-size picture: the cache holds a half-resolution picture only
-    // for a file that decoded soundly and is unchanged since.
+    // The same picture scaled to the half-resolution hex as a drawing scales it, for drawings at
+    // that size: served by the decoded-picture cache when it holds it, otherwise scaled from the
+    // full-size picture, which is decoded for it but not kept when it was not decoded already.
+    // nullptr when the holder shows no picture of its own file (a missing or undecodable one).
+    // Safe to call from several threads at once.
     const QImage* halfResolutionPicture(int group, int number) const;
 
     // Decodes, on every core, the pictures of every graphic the map's hexes use and that are not
-    // decoded yet. For a half-resolution drawing, a picture the cache holds at half resolution
-    // is read in that form only.
+    // decoded yet; for a half-resolution drawing (halfResolution), their half-resolution pictures
+    // instead.
     void prefetch(const MapModel& map, bool halfResolution = false) const;
     // Decodes, on every core, the pictures of these holders of a group not decoded yet (a tool's
     // buttons, before they are painted).

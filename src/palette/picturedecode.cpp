@@ -36,6 +36,40 @@ QImage cachedPicture(const PictureCacheFile& cache, std::size_t entry)
     return picture;
 }
 
+GraphicsStore::Decode::Loaded GraphicsStore::Decode::load() const
+{
+    if (cache)
+        if (QImage served = cachedPicture(*cache, cacheEntry); !served.isNull())
+            return {PictureReadStatus::Ok, std::move(served), true};
+    PictureReadResult read = readPicture(file, MaxPalettePictureSide);
+    if (read.status != PictureReadStatus::Ok)
+        return {read.status, QImage(), false};
+    return {PictureReadStatus::Ok, storePicture(std::move(read.image)), false};
+}
+
+const QImage& GraphicsStore::Decode::half()
+{
+    std::call_once(halfOnce, [this] {
+        const QSize size(HalfHexPictureSize, HalfHexPictureSize);
+        if (halfCache) {
+            QImage served = cachedPicture(*halfCache, cacheEntry);
+            if (served.size() == size) {
+                halfPicture = std::move(served);
+                return;
+            }
+        }
+        if (decoded()) {
+            if (status == PictureReadStatus::Ok)
+                halfPicture = scalePicture(picture, size);
+            return;
+        }
+        const Loaded loaded = load();
+        if (loaded.status == PictureReadStatus::Ok)
+            halfPicture = scalePicture(loaded.picture, size);
+    });
+    return halfPicture;
+}
+
 void GraphicsStore::stopBackground()
 {
     if (m_decoder.joinable()) {
@@ -230,7 +264,7 @@ void GraphicsStore::prefetch(const MapModel& map, bool halfResolution) const
                 const auto& holders = m_holders[std::size_t(groupOfLayer(layer))];
                 if (value < int(holders.size())) {
                     const Holder& h = holders[std::size_t(value)];
-                    if (h.decode && halfResolution && h.decode->holdsHalf())
+                    if (h.decode && halfResolution)
                         halves.push_back(h.decode);
                     else if (h.decode && !h.decode->decoded())
                         decodes.push_back(h.decode);

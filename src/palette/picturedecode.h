@@ -38,38 +38,19 @@ struct GraphicsStore::Decode {
     void run()
     {
         std::call_once(once, [this] {
-            if (cache) {
-                picture = cachedPicture(*cache, cacheEntry);
-                if (!picture.isNull()) {
-                    status = PictureReadStatus::Ok;
-                    fromCache = true;
-                    done.store(true, std::memory_order_release);
-                    return;
-                }
-            }
-            PictureReadResult read = readPicture(file, MaxPalettePictureSide);
-            status = read.status;
-            if (read.status == PictureReadStatus::Ok)
-                picture = storePicture(std::move(read.image));
+            Loaded loaded = load();
+            status = loaded.status;
+            picture = std::move(loaded.picture);
+            fromCache = loaded.fromCache;
             done.store(true, std::memory_order_release);
         });
     }
     bool decoded() const { return done.load(std::memory_order_acquire); }
-    // Whether the folder's second cache file has an entry for the picture at half resolution.
-    bool holdsHalf() const { return halfCache && halfCache->shape(cacheEntry).has_value(); }
-    // The picture scaled to the half-resolution hex, from the folder's second cache file; null when
-    // that file does not hold it.
-    const QImage& half()
-    {
-        std::call_once(halfOnce, [this] {
-            if (halfCache) {
-                QImage scaled = cachedPicture(*halfCache, cacheEntry);
-                if (scaled.size() == QSize(HalfHexPictureSize, HalfHexPictureSize))
-                    halfPicture = std::move(scaled);
-            }
-        });
-        return halfPicture;
-    }
+    // The picture scaled to the half-resolution hex, for a drawing at that size: the folder's
+    // second cache file's when it holds it, otherwise the full-size picture scaled as a drawing
+    // scales it -- decoded for this and not kept, when it was not decoded already, so that a
+    // half-resolution drawing never holds the full-size pictures. Null when it does not decode.
+    const QImage& half();
 
     std::filesystem::path file;
     std::once_flag once;
@@ -82,6 +63,15 @@ struct GraphicsStore::Decode {
     bool fromCache = false;  // the picture was served by the cache file
     std::once_flag halfOnce;
     QImage halfPicture;
+
+private:
+    struct Loaded {
+        PictureReadStatus status = PictureReadStatus::Missing;
+        QImage picture;
+        bool fromCache = false;
+    };
+    // The picture from the cache file, or decoded from its file, in the store's form.
+    Loaded load() const;
 };
 
 // The cache file of one palette folder: its sources in name order and their decodes.

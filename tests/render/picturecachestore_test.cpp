@@ -208,14 +208,17 @@ TEST_F(PictureCacheStore, ACacheFileCutShortWhileInUseIsDecodedAround)
 }
 
 // The second cache file holds each hex picture scaled to the half-resolution hex: served, it is
-// exactly the scaled decoded picture, and a half-resolution render drawn from it is the render
-// made without any cache and without the full-size pictures. Damaged, it serves nothing and is
+// exactly the scaled decoded picture. Without the cache the store scales the decoded picture for
+// a half-resolution drawing the same way. A half-resolution render is the same with and without
+// the cache, and holds no full-size picture either way. Damaged, the file serves nothing and is
 // written again; put in the place of the full-size pictures' file, it is refused.
 TEST_F(PictureCacheStore, HalfResolutionPicturesAreTheScaledOnes)
 {
     const Half uncached = half(false);
+    const QSize halfSize(HalfHexPictureSize, HalfHexPictureSize);
     for (const auto& [holder, picture] : uncached.pictures)
-        EXPECT_TRUE(picture.isNull()) << "no cache, no half-resolution picture";
+        EXPECT_EQ(picture, scalePicture(reference.at(holder), halfSize)) << holder.first << "." << holder.second;
+    EXPECT_EQ(uncached.fullPicturesRead, 0) << "the full-size pictures are not kept for a half-resolution drawing";
     (void)pictures(true);
     ASSERT_TRUE(fs::exists(halfCacheFile())) << "written with the full-size pictures' file";
 
@@ -223,18 +226,12 @@ TEST_F(PictureCacheStore, HalfResolutionPicturesAreTheScaledOnes)
     std::size_t served = 0;
     for (const auto& [holder, picture] : cached.pictures) {
         const QImage& full = reference.at(holder);
-        if (full.size() != QSize(HexPictureSize, HexPictureSize)) {
-            EXPECT_TRUE(picture.isNull());
-            continue;
-        }
         ASSERT_FALSE(picture.isNull()) << holder.first << "." << holder.second;
-        EXPECT_EQ(picture, scalePicture(full, QSize(HalfHexPictureSize, HalfHexPictureSize)))
-            << holder.first << "." << holder.second;
-        ++served;
+        EXPECT_EQ(picture, scalePicture(full, halfSize)) << holder.first << "." << holder.second;
+        served += full.size() == QSize(HexPictureSize, HexPictureSize) ? 1 : 0;
     }
     EXPECT_GT(served, 10u);
     EXPECT_EQ(cached.render, uncached.render);
-    EXPECT_GT(uncached.fullPicturesRead, 10);
     EXPECT_EQ(cached.fullPicturesRead, 0) << "drawn from the half-resolution pictures alone";
 
     // Damaged pixels: nothing served from the damaged part, the same render, the file made again.
@@ -245,9 +242,7 @@ TEST_F(PictureCacheStore, HalfResolutionPicturesAreTheScaledOnes)
     std::ofstream(halfCacheFile(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
     const Half afterDamage = half(true);
-    EXPECT_LT(std::count_if(afterDamage.pictures.begin(), afterDamage.pictures.end(),
-                            [](const auto& p) { return !p.second.isNull(); }),
-              std::ptrdiff_t(served));
+    EXPECT_EQ(afterDamage.pictures, uncached.pictures) << "scaled from the decoded pictures";
     EXPECT_EQ(afterDamage.render, uncached.render);
     EXPECT_EQ(bytesOf(halfCacheFile()), sound) << "the damaged file was written again";
 
