@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -36,6 +38,63 @@ QImage makeImageSurface(QSize size)
 }
 
 namespace {
+
+// The thread the right-hand parts of full-resolution renders are drawn on, kept from one render to
+// the next: what Qt keeps for each thread -- the fonts' glyph caches above all -- is then ready for
+// the next render instead of being made again on a new thread. It runs one job at a time; a render
+// started on another thread meanwhile waits for its turn. Never ended: the thread waits for work
+// until the program ends.
+class SecondCore {
+public:
+    SecondCore() { std::thread([this] { serve(); }).detach(); }
+
+    // Runs the job on the thread once the one before it has returned; returns the job's ticket.
+    std::uint64_t start(std::function<void()> job)
+    {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_finished == m_started; });
+        m_job = std::move(job);
+        m_wake.notify_all();
+        return ++m_started;
+    }
+
+    // Waits until the job of the ticket has returned.
+    void wait(std::uint64_t ticket)
+    {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_finished >= ticket; });
+    }
+
+private:
+    void serve()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return bool(m_job); });
+                job = std::exchange(m_job, nullptr);
+            }
+            job();
+            {
+                std::lock_guard lock(m_mutex);
+                ++m_finished;
+            }
+            m_wake.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::function<void()> m_job;
+    std::uint64_t m_started = 0, m_finished = 0;
+};
+
+SecondCore& secondCore()
+{
+    static auto* const core = new SecondCore;  // never destroyed: its thread uses it to the end
+    return *core;
+}
 
 // Renders a window into the pixels of the surface at `at`, which must lie wholly on it: the canvas
 // of the render is that part of the surface itself, so the render lands in place without a copy.
@@ -124,7 +183,7 @@ void renderQuartersIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint 
     sources.store.prefetch(sources.map);
 
     // Every part is rendered straight into its own pixels of the surface; the right-hand parts (1
-    // and 3) on a second thread with a renderer of its own. No two parts share a pixel, so the two
+    // and 3) on the second core's thread with a renderer of its own. No two parts share a pixel, so the two
     // threads never write the same memory, and the surface's pixels are taken once, here, so that
     // neither thread touches the surface object itself.
     std::array<std::optional<std::pair<QPoint, LargeWindow>>, 4> parts;
@@ -141,7 +200,7 @@ void renderQuartersIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint 
     std::array<bool, 4> ready = {};
     std::mutex mutex;
     std::condition_variable wake;
-    std::jthread second([&] {
+    const std::uint64_t second = secondCore().start([&] {
         LargeRenderer own(sources.map, sources.palette, sources.store);
         for (std::size_t q : {1, 3}) {
             render(own, q);
@@ -150,15 +209,19 @@ void renderQuartersIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint 
             wake.notify_one();
         }
     });
-    for (std::size_t q = 0; q < 4; ++q) {
-        if (q % 2 == 0) {
-            render(renderer, q);
-        } else {
+    // This thread's parts one after the other, without waiting for the second core's between them.
+    for (std::size_t q : {0, 2}) {
+        render(renderer, q);
+        done();
+    }
+    for (std::size_t q : {1, 3}) {
+        {
             std::unique_lock lock(mutex);
             wake.wait(lock, [&] { return ready[q]; });
         }
         done();
     }
+    secondCore().wait(second);  // the job has let go of everything of this call
 }
 
 std::array<LargeWindow, 4> quarterWindows()

@@ -41,10 +41,11 @@ void renderIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint at, cons
 
 // Renders the four quarters of the full-resolution map into the surface with their upper left
 // corner at `origin`, on two cores, each straight into its place on the surface (the right-hand
-// quarters on a thread of their own). The quarters are cut where they meet, so that every pixel is
+// quarters on a thread kept for them from one render to the next). The quarters are cut where they meet, so that every pixel is
 // rendered once, by the quarter that draws it last when the four are drawn one after another, and
 // where they reach beyond the surface: no render is made apart and copied. `quarterDone` is called
-// on the calling thread after each quarter is in place.
+// on the calling thread four times, once a quarter is in place (the calling thread's own quarters
+// first).
 void renderQuartersIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint origin, const LargeMapOptions& options,
                                const std::function<void()>& quarterDone = {});
 

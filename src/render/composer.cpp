@@ -229,15 +229,26 @@ template <bool Mirrored> void blendRow(QRgb* to, const QRgb* from, int count)
     const auto source = [from](int i) { return Mirrored ? from[-i] : from[i]; };
     int i = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time where all four are opaque (copied) or all clear (left): most of a hex
+    // Four pixels at a time where each of them is opaque (copied) or clear (left): most of a hex
     // picture is one or the other.
     for (; i + 4 <= count; i += 4) {
         __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Mirrored ? from - i - 3 : from + i));
         if constexpr (Mirrored)
             four = _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(four, 24), _mm_set1_epi32(0xFF))) == 0xFFFF) {
+        const __m128i opaque = _mm_cmpeq_epi32(_mm_srli_epi32(four, 24), _mm_set1_epi32(0xFF));
+        const __m128i clear = _mm_cmpeq_epi32(four, _mm_setzero_si128());
+        const int opaqueBits = _mm_movemask_epi8(opaque), clearBits = _mm_movemask_epi8(clear);
+        if (opaqueBits == 0xFFFF) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), four);
-        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_setzero_si128())) != 0xFFFF) {
+        } else if ((opaqueBits | clearBits) == 0xFFFF) {
+            // Opaque and clear pixels only, as a picture drawn at its own size has: each opaque
+            // pixel replaces what is under it, each clear one leaves it.
+            if (clearBits != 0xFFFF) {
+                const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                                 _mm_or_si128(_mm_and_si128(opaque, four), _mm_andnot_si128(opaque, under)));
+            }
+        } else {
             for (int k = i; k < i + 4; ++k)
                 to[k] = sourceOver(source(k), to[k]);
         }
@@ -249,8 +260,9 @@ template <bool Mirrored> void blendRow(QRgb* to, const QRgb* from, int count)
 
 }  // namespace
 
-void drawPictureVariant(QImage& target, QPoint at, const QImage& picture, int variant)
+void drawPictureVariant(QImage& target, QPoint at, const ComposedPicture& composed, int variant)
 {
+    const QImage& picture = composed.image;
     if (picture.isNull() || target.isNull())
         return;
     if (target.format() != QImage::Format_ARGB32_Premultiplied ||
@@ -258,17 +270,21 @@ void drawPictureVariant(QImage& target, QPoint at, const QImage& picture, int va
         TransparentBlit(target, variantPicture(picture, variant), at);
         return;
     }
-    const QRect place = QRect(at, picture.size()) & target.rect();
-    if (place.isEmpty())
-        return;
     const bool mirror = (variant & 1) != 0, flip = (variant & 2) != 0;
+    const int width = picture.width(), height = picture.height();
+    // The used part where the turned picture has it; every pixel outside it is clear.
+    const QRect& used = composed.used;
+    const QRect turned(mirror ? width - 1 - used.right() : used.left(), flip ? height - 1 - used.bottom() : used.top(),
+                       used.width(), used.height());
+    const QRect place = turned.translated(at) & target.rect();
+    if (used.isEmpty() || place.isEmpty())
+        return;
     const int count = place.width();
     const int firstColumn = place.left() - at.x();
     uchar* const targetBits = target.bits();
     const qsizetype targetLine = target.bytesPerLine();
     const uchar* const pictureBits = picture.constBits();
     const qsizetype pictureLine = picture.bytesPerLine();
-    const int width = picture.width(), height = picture.height();
     for (int y = place.top(); y <= place.bottom(); ++y) {
         const int row = y - at.y();
         const auto* from = reinterpret_cast<const QRgb*>(pictureBits + (flip ? height - 1 - row : row) * pictureLine);

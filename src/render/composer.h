@@ -100,11 +100,12 @@ private:
 // Copies a picture onto the target with its transparent (key-coloured) pixels left out.
 void TransparentBlit(QImage& target, const QImage& picture, QPoint at);
 
-// Draws a picture in a variant (bit 0 mirrored, bit 1 flipped) over the target at `at`, clipped to
-// the target: the same pixels as QPainter::drawImage of variantPicture(picture, variant), without
-// making the turned copy. A full-resolution render draws hundreds of turned pictures of 287 x 287
-// pixels; copies of them would take more memory than the image itself.
-void drawPictureVariant(QImage& target, QPoint at, const QImage& picture, int variant);
+// Draws a composed picture in a variant (bit 0 mirrored, bit 1 flipped) over the target at `at`,
+// clipped to the target: the same pixels as QPainter::drawImage of variantPicture(picture, variant),
+// without making the turned copy, and only where the turned used part lies. A full-resolution
+// render draws hundreds of turned pictures of 287 x 287 pixels; copies of them would take more
+// memory than the image itself.
+void drawPictureVariant(QImage& target, QPoint at, const ComposedPicture& composed, int variant);
 
 // Paints a graphic into the rectangle (x, y, w, h) of the target, over what is there. A negative w
 // mirrors and a negative h flips; a non-zero x or y is then first reduced by 1, so that a mirrored

@@ -77,7 +77,7 @@ void drawLayer(const RenderSources& sources, CompositionCache& cache, const Pass
         if (const QImage* picture = passPicture(sources, target, layer, value)) {
             const int variant = drawnVariant(sources.store, *picture, placements[i].variant);
             if (target.canvas && variant != 0) {
-                const QImage scaled = cache.compose(*picture, size, 0);
+                const ComposedPicture scaled = cache.composeUsed(*picture, size, 0);
                 for (std::size_t k = i; k < end; ++k)
                     drawPictureVariant(*target.canvas, target.position(placements[k].col, placements[k].row), scaled,
                                        variant);

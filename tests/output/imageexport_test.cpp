@@ -3,7 +3,9 @@
 #include "output/imageexport.h"
 #include "render/textstyle.h"
 
+#include <array>
 #include <cstring>
+#include <thread>
 
 namespace tavelin::test {
 namespace {
@@ -146,6 +148,19 @@ TEST_F(ImageExport, HighResolutionQuartersMeetWithoutASeam)
     const QImage reference = r.UpdateLargeMapSeq({0, 0, FullMapWidth, FullMapHeight, 1}, whole);
     const ImageDifference d = compareRegion(assembled, reference, {0, 0});
     EXPECT_EQ(d.count, 0) << "first at " << d.first.x() << "," << d.first.y();
+
+    // Two renders at once on two threads share the second core's thread, one after the other.
+    std::array<QImage, 2> atOnce;
+    {
+        std::array<std::jthread, 2> threads;
+        for (std::size_t t = 0; t < 2; ++t)
+            threads[t] = std::jthread([&, t] {
+                LargeRenderer own = renderer();
+                atOnce[t] = buildMapImage(own, options);
+            });
+    }
+    for (const QImage& image : atOnce)
+        EXPECT_EQ(compareRegion(image, reference, {0, 0}).count, 0);
 }
 
 // With nothing over the background, every pixel of the high-resolution image is the background

@@ -98,15 +98,16 @@ TEST(Scaling, TurnedPicturesDrawnInPlaceAsThePainterDrawsTheirCopies)
             painter.drawImage(at, variantPicture(picture, variant));
             painter.end();
             QImage drawn = ground.copy();
-            drawPictureVariant(drawn, at, picture, variant);
+            drawPictureVariant(drawn, at, ComposedPicture{picture, picture.rect()}, variant);
             EXPECT_EQ(drawn, expected) << "at " << at.x() << "," << at.y() << " variant " << variant;
         }
     }
 }
 
 // Drawing only the part of a scaled picture that is not fully transparent leaves exactly the pixels
-// that drawing the whole picture leaves: pictures transparent but for a band, a spot, a single
-// pixel, nothing at all, or nowhere, over a noisy target, and wherever the target clips them.
+// that drawing the whole picture leaves, as drawn and turned: pictures transparent but for a band,
+// a spot, a single pixel, nothing at all, or nowhere, over a noisy target, and wherever the target
+// clips them.
 TEST(Scaling, TheUsedPartOfAPictureDrawsAsTheWholePicture)
 {
     struct Case {
@@ -150,6 +151,13 @@ TEST(Scaling, TheUsedPartOfAPictureDrawsAsTheWholePicture)
                 drawUsedPart(painter, at, composed);
             }
             EXPECT_EQ(drawn, expected) << c.name << " at " << at.x() << "," << at.y();
+            for (int variant = 1; variant < 4; ++variant) {
+                QImage turnedExpected = ground.copy();
+                QPainter(&turnedExpected).drawImage(at, variantPicture(picture, variant));
+                QImage turned = ground.copy();
+                drawPictureVariant(turned, at, composed, variant);
+                EXPECT_EQ(turned, turnedExpected) << c.name << " at " << at.x() << "," << at.y() << " variant " << variant;
+            }
         }
     }
 }
