@@ -27,6 +27,12 @@ void unmap(void* info)
     ::munmap(mapping->address, mapping->length);
 }
 
+// The bytes of a row of `width` pixels of `depth` bits: whole 32-bit words, as QImage lays them out.
+std::uint64_t rowBytes(int width, int depth)
+{
+    return (std::uint64_t(width) * std::uint64_t(depth) + 31) / 32 * 4;
+}
+
 }  // namespace
 
 QImage hugePageImage(QSize size, QImage::Format format)
@@ -34,8 +40,7 @@ QImage hugePageImage(QSize size, QImage::Format format)
     if (size.isEmpty())
         return {};
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    // Rows of whole 32-bit words, as QImage lays them out.
-    const std::uint64_t bytesPerLine = (std::uint64_t(size.width()) * std::uint64_t(depth) + 31) / 32 * 4;
+    const std::uint64_t bytesPerLine = rowBytes(size.width(), depth);
     const std::uint64_t length = bytesPerLine * std::uint64_t(size.height());
     if (depth <= 0 || length < SmallestMapped || bytesPerLine > std::uint64_t(std::numeric_limits<int>::max()) ||
         length > std::uint64_t(std::numeric_limits<qsizetype>::max()))
@@ -172,7 +177,7 @@ QImage pictureImage(QSize size, QImage::Format format)
     if (size.isEmpty())
         return {};
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    const std::uint64_t bytesPerLine = (std::uint64_t(size.width()) * std::uint64_t(depth) + 31) / 32 * 4;
+    const std::uint64_t bytesPerLine = rowBytes(size.width(), depth);
     const std::uint64_t length =
         (bytesPerLine * std::uint64_t(size.height()) + SliceAlignment - 1) / SliceAlignment * SliceAlignment;
     if (depth <= 0 || length > LargestSlice)
