@@ -103,7 +103,6 @@ std::optional<QImage> decodePlainGifWithGiflib(std::span<const std::uint8_t> byt
     return result;
 }
 
-
 namespace {
 
 // The plain GIFs our decoder takes are palette-sized; larger ones go to giflib.
@@ -295,8 +294,8 @@ std::optional<QImage> decodePlainGif(std::span<const std::uint8_t> bytes)
                 return std::nullopt;
             continue;
         }
-        if (block != 0x2C || picture || !in.has(10))
-            return std::nullopt;  // no block, or a second frame
+        if (block != 0x2C || picture || !in.has(9))
+            return std::nullopt;  // no block, a second frame, or a frame's descriptor cut short
         const int left = in.word(), top = in.word(), frameWidth = in.word(), frameHeight = in.word();
         const std::uint8_t frame = in.byte();
         if (left != 0 || top != 0 || frameWidth != width || frameHeight != height || (frame & 0x40) != 0)
