@@ -60,12 +60,12 @@ const QImage& GraphicsStore::Decode::half()
         }
         if (decoded()) {
             if (status == PictureReadStatus::Ok)
-                halfPicture = scalePicture(picture, size);
+                halfPicture = scalePicture(picture, size, PictureMemory::PaletteBlocks);
             return;
         }
         const Loaded loaded = load();
         if (loaded.status == PictureReadStatus::Ok)
-            halfPicture = scalePicture(loaded.picture, size);
+            halfPicture = scalePicture(loaded.picture, size, PictureMemory::PaletteBlocks);
     });
     return halfPicture;
 }

@@ -13,8 +13,8 @@ namespace tavelin {
 QImage hugePageImage(QSize size, QImage::Format format);
 
 // An image for a picture of a few hundred kilobytes (a decoded or cached palette picture, one
-// scaled to a hex): its pixels are a slice of a block of a few megabytes advised for huge pages,
-// which the pictures of a palette share. Bringing a palette's pictures into fresh memory one
+// scaled to the half-resolution hex): its pixels are a slice of a block of a few megabytes advised
+// for huge pages, which the pictures of a palette share. Bringing a palette's pictures into fresh memory one
 // 4 KB page at a time cost more than decoding them. A slice freed is given to the next picture of
 // the same size; a block is returned to the system when its last picture goes. Larger images, and
 // any failure of the mapping, are ordinary images. The pixels are not initialised. Safe to call,

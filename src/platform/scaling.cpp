@@ -195,7 +195,7 @@ template <typename Sum> void scaleInto(const QImage& source, QImage& result, con
 
 }  // namespace
 
-QImage scalePicture(const QImage& picture, QSize size)
+QImage scalePicture(const QImage& picture, QSize size, PictureMemory memory)
 {
     if (picture.isNull() || size.width() <= 0 || size.height() <= 0)
         return {};
@@ -209,7 +209,8 @@ QImage scalePicture(const QImage& picture, QSize size)
     if ((long long)source.height() * size.width() > MaxScaledPixels ||
         (long long)size.width() * size.height() > MaxScaledPixels)
         return {};
-    QImage result = pictureImage(size, QImage::Format_ARGB32_Premultiplied);
+    QImage result = memory == PictureMemory::PaletteBlocks ? pictureImage(size, QImage::Format_ARGB32_Premultiplied)
+                                                            : QImage(size, QImage::Format_ARGB32_Premultiplied);
     if (result.isNull())
         return {};
     const Spans across = spans(source.width(), size.width());

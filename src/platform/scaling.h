@@ -12,8 +12,13 @@ namespace tavelin {
 // A picture already of that size is returned as it is (shared, not copied). A null picture comes
 // back when the picture or the size is empty, or when the result or the work in between would hold
 // more than MaxScaledPixels pixels.
+//
+// The result's pixels are memory of its own, or (PaletteBlocks) a slice of the blocks the palette's
+// pictures share (pictureImage): only for pictures of the few sizes that are kept as long as the
+// palette, since a freed slice serves only a picture of its own size again.
+enum class PictureMemory { Own, PaletteBlocks };
 inline constexpr long long MaxScaledPixels = 32LL * 1024 * 1024;
-QImage scalePicture(const QImage& picture, QSize size);
+QImage scalePicture(const QImage& picture, QSize size, PictureMemory memory = PictureMemory::Own);
 
 // The picture in a variant: bit 0 mirrored left to right, bit 1 flipped top to bottom.
 QImage variantPicture(const QImage& picture, int variant);

@@ -1,10 +1,12 @@
 #include "platform/hugepageimage.h"
+#include "platform/scaling.h"
 
 #include <QFile>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -122,6 +124,27 @@ TEST(HugePageImage, PicturesShareBlocksAndGiveThemBack)
     const QImage large = pictureImage({1000, 1000}, QImage::Format_ARGB32);
     EXPECT_FALSE(large.isNull());
     EXPECT_TRUE(pictureImage({0, 5}, QImage::Format_ARGB32).isNull());
+}
+
+// Pictures scaled for the palette (the half-resolution ones) take the palette's blocks; pictures
+// scaled for a drawing at any other size -- the screen's zooms, a window's size -- take memory of
+// their own, so that the blocks never hold slices of sizes seen once.
+TEST(HugePageImage, OnlyPalettePicturesScaledTakeTheBlocks)
+{
+    QImage picture(287, 287, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(qRgb(20, 140, 60));
+    const int blocksBefore = pictureImageBlocks();
+    std::vector<QImage> drawn;
+    for (int side = 60; side < 100; ++side)
+        drawn.push_back(scalePicture(picture, {side, side}));
+    EXPECT_EQ(pictureImageBlocks(), blocksBefore);
+    const QImage half = scalePicture(picture, {144, 144}, PictureMemory::PaletteBlocks);
+    EXPECT_EQ(half, scalePicture(picture, {144, 144}));
+    EXPECT_GE(pictureImageBlocks(), std::max(blocksBefore, 1));
+    if (QFile::exists("/sys/kernel/mm/transparent_hugepage/enabled")) {
+        EXPECT_TRUE(mappingFlags(half.constBits()).split(' ').contains("hg"));
+        EXPECT_FALSE(mappingFlags(drawn.back().constBits()).split(' ').contains("hg"));
+    }
 }
 
 }  // namespace
