@@ -183,9 +183,9 @@ void renderQuartersIntoSurface(LargeRenderer& renderer, QImage& surface, QPoint 
     sources.store.prefetch(sources.map);
 
     // Every part is rendered straight into its own pixels of the surface; the right-hand parts (1
-    // and 3) on the second core's thread with a renderer of its own. No two parts share a pixel, so the two
-    // threads never write the same memory, and the surface's pixels are taken once, here, so that
-    // neither thread touches the surface object itself.
+    // and 3) on the second core's thread with a renderer of its own. No two parts share a pixel, so
+    // the two threads never write the same memory, and the surface's pixels are taken once, here, so
+    // that neither thread touches the surface object itself.
     std::array<std::optional<std::pair<QPoint, LargeWindow>>, 4> parts;
     const std::array<LargeWindow, 4> windows = quarterParts();
     for (std::size_t q = 0; q < 4; ++q)
