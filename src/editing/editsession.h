@@ -229,6 +229,9 @@ private:
     int allowedFlips(int layer, int graphic) const;
     void applyGraphicData(int group, int graphic);
     void runHexListClick();
+    // Shows the tool button of a mode over the current tool (Measure, Select) pressed, keeping the
+    // one shown before in `shownBefore`, with the cross-hairs cursor.
+    void showModeButton(int mode, int& shownBefore);
     void startMeasure();
     void measurePress(int button, double x, double y);
     void measureMove(int buttons, double x, double y);

@@ -13,8 +13,13 @@ void EditSession::startMeasure()
         return;
     m_measure = {};
     m_measure.active = true;
-    m_measure.toolButton = m_toolButton;
-    m_toolButton = Tool::Measure;
+    showModeButton(Tool::Measure, m_measure.toolButton);
+}
+
+void EditSession::showModeButton(int mode, int& shownBefore)
+{
+    shownBefore = m_toolButton;
+    m_toolButton = mode;
     m_view.setMapCursor(MapCursor::CrossHairs);
     m_view.toolPanelChanged();
 }

@@ -121,10 +121,7 @@ void EditSession::startSelecting()
         return;
     m_select = {};
     m_select.active = true;
-    m_select.toolButton = m_toolButton;
-    m_toolButton = Tool::Select;
-    m_view.setMapCursor(MapCursor::CrossHairs);
-    m_view.toolPanelChanged();
+    showModeButton(Tool::Select, m_select.toolButton);
 }
 
 void EditSession::endSelecting()

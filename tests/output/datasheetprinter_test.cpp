@@ -40,6 +40,28 @@ struct DataSheetPrinterTest : ::testing::Test {
         EXPECT_EQ(r.status, 0) << r.err;
         return QImage(QString::fromStdString((out / "page.png").string()));
     }
+
+    // The crater add-on (420 x 300) anchored at 0303, mirrored and turned as asked, with its picture
+    // loaded; the data sheet of the map is then printed to `name` in the output folder.
+    fs::path printWithCrater(float scaleX, int quarterTurns, const char* name)
+    {
+        MapModel& map = loaded->map;
+        AddOn addOn;
+        addOn.record.Title = "Crater";
+        addOn.record.FileName = "crater.gif";
+        addOn.record.ImageWidth = 420;
+        addOn.record.ImageHeight = 300;
+        addOn.record.ScaleX = scaleX;
+        addOn.record.ScaleY = 1.0f;
+        addOn.record.QuarterTurns = Integer(quarterTurns);
+        addOn.record.AnchorColumn = 3;
+        addOn.record.AnchorRow = 3;
+        map.AddOns.push_back(addOn);
+        loaded->store.loadAddOnPictures(map);
+        const fs::path pdf = out / name;
+        EXPECT_EQ(saveMapDataSheetPdf(map, loaded->palette, loaded->store, "ridge.vrx", QPageSize::Letter, pdf), "");
+        return pdf;
+    }
 };
 
 std::string pdfText(const fs::path& pdf, int page)
@@ -123,20 +145,7 @@ TEST_F(DataSheetPrinterTest, EmptyMapPrintsHeaderAndFooterOnly)
 // the image's left.
 TEST_F(DataSheetPrinterTest, AddOnPicturesKeepTheirShapeAndMirroring)
 {
-    MapModel& map = loaded->map;
-    AddOn addOn;
-    addOn.record.Title = "Crater";
-    addOn.record.FileName = "crater.gif";
-    addOn.record.ImageWidth = 420;
-    addOn.record.ImageHeight = 300;
-    addOn.record.ScaleX = -1.0f;
-    addOn.record.ScaleY = 1.0f;
-    addOn.record.AnchorColumn = 3;
-    addOn.record.AnchorRow = 3;
-    map.AddOns.push_back(addOn);
-    loaded->store.loadAddOnPictures(map);
-    const fs::path pdf = out / "addon.pdf";
-    ASSERT_EQ(saveMapDataSheetPdf(map, loaded->palette, loaded->store, "ridge.vrx", QPageSize::Letter, pdf), "");
+    const fs::path pdf = printWithCrater(-1.0f, 0, "addon.pdf");
     EXPECT_NE(pdfText(pdf, 1).find("Crater"), std::string::npos);
 
     // The crater image is a disc whose red grows to the right and blue downwards: mirrored, the
@@ -160,19 +169,7 @@ TEST_F(DataSheetPrinterTest, AddOnPicturesKeepTheirShapeAndMirroring)
 // Turned a quarter clockwise, the crater's red side (the picture's right) lies at the bottom.
 TEST_F(DataSheetPrinterTest, ATurnedAddOnsPictureStandsTurned)
 {
-    MapModel& map = loaded->map;
-    AddOn addOn;
-    addOn.record.Title = "Crater";
-    addOn.record.FileName = "crater.gif";
-    addOn.record.ImageWidth = 420;
-    addOn.record.ImageHeight = 300;
-    addOn.record.QuarterTurns = 1;
-    addOn.record.AnchorColumn = 3;
-    addOn.record.AnchorRow = 3;
-    map.AddOns.push_back(addOn);
-    loaded->store.loadAddOnPictures(map);
-    const fs::path pdf = out / "turned.pdf";
-    ASSERT_EQ(saveMapDataSheetPdf(map, loaded->palette, loaded->store, "ridge.vrx", QPageSize::Letter, pdf), "");
+    const fs::path pdf = printWithCrater(1.0f, 1, "turned.pdf");
     const QImage page = pageImage(pdf, 1);
     ASSERT_FALSE(page.isNull());
     const int x1 = int((0.25 + 0.2) * 72), x2 = int((0.25 + 0.9) * 72);

@@ -42,6 +42,17 @@ protected:
         return renderer;
     }
     LargeRenderer large() { return LargeRenderer(m_loaded->map, m_loaded->palette, m_loaded->store); }
+    // Add-on 1 showing the picture at its own size, anchored at 0708.
+    void placeAddOn(const QImage& picture)
+    {
+        m_loaded->store.setAddOnPicture(1, storePicture(picture));
+        AddOn addOn;
+        addOn.record.ImageWidth = picture.width();
+        addOn.record.ImageHeight = picture.height();
+        addOn.record.AnchorColumn = 7;
+        addOn.record.AnchorRow = 8;
+        map().AddOns.push_back(addOn);
+    }
 
     // The colour left of a hex's centre, clear of the level number.
     static QRgb besideCentre(const ScreenRenderer& r, int col, int row)
@@ -202,13 +213,7 @@ TEST_F(Screen, HiddenAndDisabledAddOnsAreLeftOffTheScreenOnly)
 {
     QImage picture(300, 200, QImage::Format_ARGB32);
     picture.fill(qRgb(240, 20, 220));
-    m_loaded->store.setAddOnPicture(1, storePicture(picture));
-    AddOn addOn;
-    addOn.record.ImageWidth = 300;
-    addOn.record.ImageHeight = 200;
-    addOn.record.AnchorColumn = 7;
-    addOn.record.AnchorRow = 8;
-    map().AddOns.push_back(addOn);
+    placeAddOn(picture);
     const QPointF c = hexCentreUnits(7, 8);
 
     auto onScreen = [&](bool enabled, bool hidden) {
@@ -244,13 +249,7 @@ TEST_F(Screen, ATurnedAddOnLiesTurnedOnTheScreenAndInRenders)
             picture.setPixel(x, y, red);
             picture.setPixel(59 - x, y, green);
         }
-    m_loaded->store.setAddOnPicture(1, storePicture(picture));
-    AddOn addOn;
-    addOn.record.ImageWidth = 60;
-    addOn.record.ImageHeight = 30;
-    addOn.record.AnchorColumn = 7;
-    addOn.record.AnchorRow = 8;
-    map().AddOns.push_back(addOn);
+    placeAddOn(picture);
 
     // The rectangle the add-on's colours cover within `around`.
     const auto covered = [&](const QImage& image, QRect around) {
